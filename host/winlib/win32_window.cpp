@@ -29,13 +29,6 @@ RECT windowRectForClient(const WinlibView* view, const InitialGeometry& client) 
   return rect;
 }
 
-// Destroys the window without letting its last messages reach the view.
-void destroyDetached(WindowOwner& window) {
-  if (!window) return;
-  SetWindowLongPtrW(window.get(), GWLP_USERDATA, 0);
-  window.reset();
-}
-
 int currentRefreshRate() {
   DEVMODEW mode{};
   mode.dmSize = sizeof(mode);
@@ -165,7 +158,8 @@ HWND nativeWindow(const WinlibView* view) { return view->internals->window.get()
 void releaseNativeWindow(WinlibView* view) {
   ViewInternals& internals = *view->internals;
   internals.dc.reset();
-  destroyDetached(internals.window);
+  // reset() forgets the window before destroying it, so its last messages miss the view.
+  internals.window.reset();
   forgetWindowState(internals);
 }
 
@@ -224,9 +218,9 @@ WinlibStatus winlibUnrealize(WinlibView* view) {
 
   winlib::ViewInternals& internals = *view->internals;
   internals.dc.reset();
+  // Forgotten before it is destroyed: the window procedure then hands the messages that
+  // DestroyWindow sends to the default procedure instead of a view that is going away.
   const HWND window = internals.window.release();
-  // Detached first: the messages DestroyWindow sends must not reach a view that is going away.
-  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   const BOOL destroyed = DestroyWindow(window);
   winlib::forgetWindowState(internals);
   return destroyed ? WINLIB_SUCCESS : WINLIB_UNKNOWN_ERROR;

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <cstddef>
+
 namespace winlib {
 
 namespace {
@@ -30,6 +32,14 @@ uint32_t configureStyle(const WinlibView* view) {
   return style;
 }
 
+template <typename Record>
+void setArea(Record& record, const RECT& rect) {
+  record.x = static_cast<int16_t>(rect.left);
+  record.y = static_cast<int16_t>(rect.top);
+  record.width = static_cast<uint16_t>(rect.right - rect.left);
+  record.height = static_cast<uint16_t>(rect.bottom - rect.top);
+}
+
 WinlibEvent configureEvent(const WinlibView* view, HWND window) {
   RECT rect{};
   GetClientRect(window, &rect);
@@ -37,10 +47,7 @@ WinlibEvent configureEvent(const WinlibView* view, HWND window) {
   MapWindowPoints(window, view->parent, reinterpret_cast<POINT*>(&rect), 2);
   WinlibEvent event{};
   event.configure.kind = WINLIB_CONFIGURE;
-  event.configure.x = static_cast<int16_t>(rect.left);
-  event.configure.y = static_cast<int16_t>(rect.top);
-  event.configure.width = static_cast<uint16_t>(rect.right - rect.left);
-  event.configure.height = static_cast<uint16_t>(rect.bottom - rect.top);
+  setArea(event.configure, rect);
   event.configure.style = configureStyle(view);
   return event;
 }
@@ -50,14 +57,23 @@ WinlibEvent exposeEvent(HWND window) {
   GetUpdateRect(window, &rect, FALSE);
   WinlibEvent event{};
   event.expose.kind = WINLIB_EXPOSE;
-  event.expose.x = static_cast<int16_t>(rect.left);
-  event.expose.y = static_cast<int16_t>(rect.top);
-  event.expose.width = static_cast<uint16_t>(rect.right - rect.left);
-  event.expose.height = static_cast<uint16_t>(rect.bottom - rect.top);
+  setArea(event.expose, rect);
   return event;
 }
 
-// The fields every pointer event shares; they sit at the same place in each record.
+// The fields every pointer event shares; they sit at the same place in each record, so
+// one filler serves them all.
+template <typename Record>
+constexpr bool sharesPointerFields() {
+  return offsetof(Record, time) == offsetof(WinlibMotionEvent, time) &&
+         offsetof(Record, x) == offsetof(WinlibMotionEvent, x) && offsetof(Record, y) == offsetof(WinlibMotionEvent, y) &&
+         offsetof(Record, xRoot) == offsetof(WinlibMotionEvent, xRoot) &&
+         offsetof(Record, yRoot) == offsetof(WinlibMotionEvent, yRoot) &&
+         offsetof(Record, state) == offsetof(WinlibMotionEvent, state);
+}
+static_assert(sharesPointerFields<WinlibCrossingEvent>() && sharesPointerFields<WinlibButtonEvent>() &&
+              sharesPointerFields<WinlibScrollEvent>());
+
 void fillPointer(WinlibMotionEvent& event, HWND window, POINT client) {
   POINT screen = client;
   ClientToScreen(window, &screen);

@@ -1,5 +1,6 @@
 // Files dropped from the shell: a hand-built drop, posted as the shell posts it, fills
 // the drag clipboard with one URI line per file.
+#include "internals.h"
 #include "view_fixture.h"
 
 #include <shellapi.h>
@@ -132,6 +133,15 @@ TEST_F(DropTest, AcceptingAnOfferDispatchesDataAtTheGivenPosition) {
   EXPECT_EQ(recorder.last(WINLIB_DATA)->data.x, 7);
   EXPECT_EQ(recorder.last(WINLIB_DATA)->data.y, 8);
   EXPECT_EQ(recorder.last(WINLIB_DATA)->data.clipboard, uint32_t{WINLIB_CLIPBOARD_DRAG});
+}
+
+TEST_F(DropTest, DragOffersAreOnTheDragClipboardWhichTakesOnlyUriLists) {
+  EXPECT_EQ(winlib::dispatchDragOffer(view.get()), WINLIB_SUCCESS);
+  ASSERT_EQ(recorder.count(WINLIB_DATA_OFFER), 1u);
+  EXPECT_EQ(recorder.last(WINLIB_DATA_OFFER)->offer.clipboard, uint32_t{WINLIB_CLIPBOARD_DRAG});
+  EXPECT_EQ(winlib::checkDragType("text/uri-list"), WINLIB_SUCCESS);
+  EXPECT_EQ(winlib::checkDragType("text/plain"), WINLIB_UNSUPPORTED);
+  EXPECT_EQ(winlib::checkDragType(nullptr), WINLIB_UNSUPPORTED);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace winlib_test {
 namespace {
@@ -454,6 +455,63 @@ TEST_F(WindowTest, PostedClientEventsAndCloseRequestsComeBackThroughTheQueue) {
   WinlibEvent motion{};
   motion.any.kind = WINLIB_MOTION;
   EXPECT_EQ(winlibSendEvent(view.get(), &motion), WINLIB_UNSUPPORTED);
+}
+
+TEST_F(WindowTest, EventsOfMessagesSentFromAnotherThreadAreFlagged) {
+  open();
+  PostMessageW(window(), kClientMessage, 1, 0);
+  ASSERT_TRUE(pumpUntilEvent(WINLIB_CLIENT));
+  EXPECT_EQ(recorder.last(WINLIB_CLIENT)->any.flags, 0u);
+
+  const HWND target = window();
+  std::thread sender([target] { SendMessageW(target, kClientMessage, 2, 0); });
+  ASSERT_TRUE(pumpUntil([&] { return recorder.count(WINLIB_CLIENT) == 2; }));
+  sender.join();
+  EXPECT_EQ(recorder.last(WINLIB_CLIENT)->client.data1, 2u);
+  EXPECT_EQ(recorder.last(WINLIB_CLIENT)->any.flags, uint32_t{WINLIB_IS_SEND_EVENT});
+}
+
+TEST(ProgramWorldTest, PumpsEveryMessageOfTheThread) {
+  WorldPtr world(winlibNewWorld(WINLIB_PROGRAM, 0));
+  Recorder recorder;
+  ViewPtr view = makeRecordedView(world.get(), recorder);
+  ASSERT_EQ(winlibRealize(view.get()), WINLIB_SUCCESS);
+  WinlibEvent client{};
+  client.client.kind = WINLIB_CLIENT;
+  client.client.data1 = 5;
+  ASSERT_EQ(winlibSendEvent(view.get(), &client), WINLIB_SUCCESS);
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+  for (int pass = 0; pass < 100 && recorder.count(WINLIB_CLIENT) == 0; ++pass) {
+    winlibUpdate(world.get(), 0.01);
+  }
+  ASSERT_EQ(recorder.count(WINLIB_CLIENT), 1u);
+  EXPECT_EQ(recorder.last(WINLIB_CLIENT)->client.data1, 5u);
+  // The thread message was taken from the queue as well.
+  MSG left{};
+  EXPECT_FALSE(PeekMessageW(&left, nullptr, WM_NULL, WM_NULL, PM_REMOVE));
+}
+
+TEST_F(WindowTest, FullScreenTakesAPlainFrameAndLeavingItRestoresTheWindow) {
+  open();
+  RECT before{};
+  GetWindowRect(window(), &before);
+  const uint32_t normal = winlibGetViewStyle(view.get());
+
+  EXPECT_EQ(winlibSetViewStyle(view.get(), normal | WINLIB_VIEW_FULLSCREEN), WINLIB_SUCCESS);
+  ASSERT_TRUE(pumpUntil([&] { return (winlibGetViewStyle(view.get()) & WINLIB_VIEW_FULLSCREEN) != 0; }));
+  auto style = static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_STYLE));
+  EXPECT_EQ(style & (WS_POPUP | WS_BORDER), DWORD{WS_POPUP | WS_BORDER});
+  EXPECT_EQ(style & WS_DLGFRAME, 0u);  // no caption
+  EXPECT_TRUE(IsZoomed(window()));
+
+  EXPECT_EQ(winlibSetViewStyle(view.get(), normal), WINLIB_SUCCESS);
+  ASSERT_TRUE(pumpUntil([&] { return (winlibGetViewStyle(view.get()) & WINLIB_VIEW_FULLSCREEN) == 0; }));
+  style = static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_STYLE));
+  EXPECT_EQ(style & WS_CAPTION, DWORD{WS_CAPTION});
+  EXPECT_FALSE(IsZoomed(window()));
+  RECT after{};
+  GetWindowRect(window(), &after);
+  EXPECT_TRUE(EqualRect(&before, &after));
 }
 
 std::vector<UINT> hookedMessages;

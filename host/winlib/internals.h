@@ -109,6 +109,8 @@ uint32_t modifierState();
 void fillKeyPosition(HWND window, WinlibKeyEvent& event);
 WinlibKeyEvent translateKey(HWND window, uint32_t kind, WPARAM wParam, LPARAM lParam);
 std::wstring toWide(const char* text, size_t length);
+std::wstring toWide(const char* text);  // zero-terminated; null gives empty
+std::wstring windowClassName(const WinlibWorld* world);
 bool toUtf8(const wchar_t* text, size_t units, std::string& out);
 
 }  // namespace winlib

@@ -15,6 +15,8 @@ std::wstring toWide(const char* text, size_t length) {
   return wide;
 }
 
+std::wstring toWide(const char* text) { return text ? toWide(text, std::char_traits<char>::length(text)) : std::wstring(); }
+
 bool toUtf8(const wchar_t* text, size_t units, std::string& out) {
   out.clear();
   if (units == 0) return true;

@@ -57,8 +57,7 @@ WinlibStatus stubConfigure(WinlibView* view) {
   ViewInternals& internals = *view->internals;
   WindowSystemApi& api = windowSystemApi();
   const RECT rect = windowRectForClient(view, initialGeometry(view));
-  const char* name = view->world->strings[kClassNameString].get();
-  const std::wstring className = name ? toWide(name, std::char_traits<char>::length(name)) : std::wstring();
+  const std::wstring className = windowClassName(view->world);
   const HWND owner = isEmbedded(view) ? view->parent : view->transientParent;
   WindowOwner window(api.createWindowEx(windowExtendedStyle(view), className.c_str(), L"Winlib", windowStyle(view),
                                         rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, owner,
@@ -164,9 +163,8 @@ void releaseNativeWindow(WinlibView* view) {
 }
 
 WinlibStatus retitleWindow(WinlibView* view) {
-  const char* title = view->strings[kTitleString].get();
-  const std::wstring wide = title ? toWide(title, std::char_traits<char>::length(title)) : std::wstring();
-  return SetWindowTextW(nativeWindow(view), wide.c_str()) ? WINLIB_SUCCESS : WINLIB_UNKNOWN_ERROR;
+  const std::wstring title = toWide(view->strings[kTitleString].get());
+  return SetWindowTextW(nativeWindow(view), title.c_str()) ? WINLIB_SUCCESS : WINLIB_UNKNOWN_ERROR;
 }
 
 }  // namespace winlib

@@ -30,12 +30,9 @@ void makeProcessDpiAware() {
   if (setAware) setAware();
 }
 
-std::wstring className(const WinlibWorld* world) {
-  const char* name = world->strings[kClassNameString].get();
-  return name ? toWide(name, std::char_traits<char>::length(name)) : std::wstring();
-}
-
 }  // namespace
+
+std::wstring windowClassName(const WinlibWorld* world) { return toWide(world->strings[kClassNameString].get()); }
 
 std::unique_ptr<WorldInternals> createWorldInternals(WinlibWorldType type) {
   std::unique_ptr<WorldInternals> internals(new (std::nothrow) WorldInternals);
@@ -54,7 +51,7 @@ double performanceCounter() {
 }
 
 bool registerWindowClass(const WinlibWorld* world) {
-  const std::wstring name = className(world);
+  const std::wstring name = windowClassName(world);
   if (name.empty()) return false;
   const HINSTANCE module = libraryModule();
   WindowSystemApi& api = windowSystemApi();
@@ -75,7 +72,7 @@ bool registerWindowClass(const WinlibWorld* world) {
 }
 
 void unregisterWindowClass(const WinlibWorld* world) {
-  const std::wstring name = className(world);
+  const std::wstring name = windowClassName(world);
   // Fails harmlessly while another world's windows still use the class.
   if (!name.empty()) UnregisterClassW(name.c_str(), libraryModule());
 }

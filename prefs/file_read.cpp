@@ -5,13 +5,23 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace vexo {
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using FileHandle = std::unique_ptr<void, HandleCloser>;
+
+}  // namespace
 
 FileBytes readFileBytes(const std::filesystem::path& path) {
     if (path.empty()) return {FileState::Missing, {}};
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
         // Only a name that does not exist is "missing"; anything else (a sharing
         // violation, access denied, a directory) means bytes are there that must not be
         // overwritten unseen.
@@ -19,18 +29,15 @@ FileBytes readFileBytes(const std::filesystem::path& path) {
         const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         return {missing ? FileState::Missing : FileState::Unreadable, {}};
     }
+    const FileHandle file(opened);
     FileBytes result{FileState::Read, {}};
     char buffer[65536];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-            result = {FileState::Unreadable, {}};
-            break;
-        }
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return {FileState::Unreadable, {}};
         if (got == 0) break;
         result.bytes.append(buffer, got);
     }
-    CloseHandle(file);
     return result;
 }
 

@@ -10,7 +10,7 @@ namespace vexo {
 namespace {
 
 unsigned dpiForSystem() {
-    // Only a module already loaded is asked: reading a scale must not load user32.
+    // A handle of the loaded module, not LoadLibrary: nothing to release afterwards.
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     if (!user32) return 0;
     using GetDpiForSystemFn = UINT(WINAPI*)();

@@ -4,7 +4,6 @@
 
 #include "prefs/file_write_calls.h"
 
-
 namespace vexo {
 
 FileWriteCalls& fileWriteCalls() {

@@ -77,7 +77,9 @@ Font::Font(const std::string& path) : impl(std::make_unique<Impl>()) {
 Font::~Font() = default;
 
 void Font::load(const uint8_t* source, size_t size, bool copy) {
-  if (source == nullptr || size == 0) return;
+  // The face is opened once and reads the bytes it was opened over for as long as it lives:
+  // replacing them afterwards would leave it reading freed memory.
+  if (source == nullptr || size == 0 || impl->initialised) return;
   if (copy) {
     bytes.assign(source, source + size);
     source = bytes.data();

@@ -172,7 +172,7 @@ float Font::measure(const std::string& text, float size, float canvasScale) cons
     }
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, c);
     float advance = advanceUnits(face, hasPrevious, previous, glyphIndex) * unitScale;
-    if (m <= 14) advance = std::max(advance, minimumAdvancePx(c));
+    if (m <= kSmallPixelSize) advance = std::max(advance, minimumAdvancePx(c));
     line += advance;
     hasPrevious = true;
     previous = glyphIndex;

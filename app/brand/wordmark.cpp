@@ -2,6 +2,9 @@
 // "VEXO VEXO X" while "VEXO_X" becomes "VEXO X".
 #include "app/brand/wordmark.h"
 
+#include "toolkit/canvas.h"
+#include "toolkit/font.h"
+
 #include <string_view>
 
 namespace vexospende {
@@ -9,6 +12,17 @@ namespace vexospende {
 namespace {
 
 constexpr std::string_view kBrandWord = "VEXO";
+
+// Only ASCII letters change, whatever locale the process runs in.
+std::string upperCaseTitle(const std::string& name) {
+    std::string title = brandTitle(name);
+    for (char& c : title) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return title;
+}
 
 } // namespace
 
@@ -25,6 +39,15 @@ std::string brandTitle(const std::string& name) {
         return title;
     }
     return std::string(kBrandWord) + " " + title;
+}
+
+float drawWordmark(vexo::Canvas& canvas, const std::string& name, float x, float y, float size,
+                   std::uint32_t colour) {
+    return vexo::boldFont().draw(canvas, upperCaseTitle(name), x, y, size, colour);
+}
+
+float wordmarkWidth(const vexo::Canvas& canvas, const std::string& name, float size) {
+    return vexo::boldFont().measure(upperCaseTitle(name), size, canvas.scale);
 }
 
 } // namespace vexospende

@@ -13,7 +13,7 @@ std::atomic<int> currentGeneration{0};
 }  // namespace
 
 void EnvSwitch::readOnce() const {
-  const int generation = currentGeneration.load();
+  const int generation = envSwitchGeneration();
   if (generation_ == generation) return;
   const char* raw = std::getenv(name_);
   set_ = raw != nullptr;
@@ -32,5 +32,7 @@ const std::string& EnvSwitch::value() const {
 }
 
 void rereadEnvSwitchesForTesting() { currentGeneration.fetch_add(1); }
+
+int envSwitchGeneration() { return currentGeneration.load(); }
 
 }  // namespace vexo

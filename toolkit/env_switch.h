@@ -28,4 +28,8 @@ class EnvSwitch {
 // program itself never changes its mind about a switch.
 void rereadEnvSwitchesForTesting();
 
+// Changes whenever tests ask for a fresh read; state derived from a switch keeps the value it
+// was derived under and derives again when this differs.
+int envSwitchGeneration();
+
 }  // namespace vexo

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct MergeCase {
   std::vector<Rect> invalidated;
   std::vector<Rect> dirty;
 };
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
 const MergeCase kMergeCases[] = {
     {"GrowsByTwoToWholeUnits", {{10.5f, 10.5f, 1, 1}}, {{8, 8, 6, 6}}},

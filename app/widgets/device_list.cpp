@@ -2,6 +2,7 @@
 // which is how a user retries a device that failed to open.
 #include "app/widgets/device_list.h"
 
+#include "app/widgets/wheel_scroll.h"
 #include "app/widgets/widget_paint.h"
 #include "app/widgets/words.h"
 
@@ -57,9 +58,8 @@ void DeviceList::paint(vexo::Canvas& canvas, const vexo::Theme& theme) {
 
 bool DeviceList::onPointer(const vexo::PointerEvent& event) {
     if (event.kind == vexo::kPointerWheel) {
-        const float limit = std::max(0.0f, kRowHeight * static_cast<float>(names.size()) - rect.h);
-        const float next = scroll - event.wheel * kRowHeight;
-        scroll = next < 0.0f ? 0.0f : std::min(next, limit);
+        const float contentHeight = kRowHeight * static_cast<float>(names.size());
+        scroll = scrolledByWheel(scroll, event.wheel, kRowHeight, contentHeight - rect.h);
         repaint();
         return true;
     }

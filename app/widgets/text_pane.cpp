@@ -3,6 +3,7 @@
 // sequence would judge the width by a glyph that is not there.
 #include "app/widgets/text_pane.h"
 
+#include "app/widgets/wheel_scroll.h"
 #include "app/widgets/widget_paint.h"
 
 #include <algorithm>
@@ -83,9 +84,8 @@ bool TextPane::onPointer(const vexo::PointerEvent& event) {
     if (event.kind != vexo::kPointerWheel) {
         return false;
     }
-    const float limit = std::max(0.0f, kLineHeight * static_cast<float>(lineCount) + 14.0f - rect.h);
-    const float next = scroll - event.wheel * kWheelStep;
-    scroll = next < 0.0f ? 0.0f : std::min(next, limit);
+    const float contentHeight = kLineHeight * static_cast<float>(lineCount) + 14.0f;
+    scroll = scrolledByWheel(scroll, event.wheel, kWheelStep, contentHeight - rect.h);
     repaint();
     return true;
 }

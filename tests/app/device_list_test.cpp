@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ TEST_F(DeviceListTest, WheelScrollsWithinTheRows) {
 
     fill(3);
     harness.wheel(kLeft + 50.0f, kTop + 50.0f, -2.0f);
+    EXPECT_FLOAT_EQ(list->scroll, 0.0f);
+
+    fill(10);
+    list->scroll = 60.0f;
+    harness.wheel(kLeft + 50.0f, kTop + 50.0f, std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(list->scroll, 0.0f);
 }
 

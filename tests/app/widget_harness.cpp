@@ -1,35 +1,9 @@
 #include "tests/app/widget_harness.h"
 
-#include "toolkit/canvas.h"
-#include "toolkit/clock.h"
-#include "toolkit/gfx/context.h"
-
 namespace vexospende::testing {
 
-std::unique_ptr<vexo::Theme> programTheme() {
-    auto theme = std::make_unique<vexo::Theme>();
-    theme->background = 0xff1b1e24;
-    theme->surface = 0xff23262e;
-    theme->line = 0xff3a3f4b;
-    theme->accent = 0xff79c7a3;
-    theme->text = 0xffe8e6df;
-    theme->mutedText = 0xffb9b6ad;
-    theme->focusRing = 0xff79c7a3;
-    theme->auxColour = 0x80000000;
-    theme->radius = 4.0f;
-    theme->auxMetric = 2.0f;
-    theme->focusWidth = 2.0f;
-    theme->focusGap = 2.0f;
-    theme->regular = &vexo::regularFont();
-    theme->bold = &vexo::boldFont();
-    return theme;
-}
-
-FakeClock::FakeClock() {
-    vexo::setClock([this] { return now; });
-}
-
-FakeClock::~FakeClock() { vexo::setClock({}); }
+using vexo::testing::keyEvent;
+using vexo::testing::pointerEvent;
 
 TextRecorder::TextRecorder() {
     vexo::textDrawHook = [this](const vexo::TextDrawInfo& info) { texts.push_back(info); };
@@ -50,7 +24,7 @@ WidgetHarness::WidgetHarness(vexo::Size size) {
     auto group = std::make_unique<vexo::Group>(std::string());
     group->framed = false;
     content = group.get();
-    root = std::make_unique<vexo::Root>(std::move(group), size, programTheme(), 1.0f, 1.0f);
+    root = std::make_unique<vexo::Root>(std::move(group), size, vexo::testing::programTheme(), 1.0f, 1.0f);
     root->clipboardText = [this] {
         ++clipboardReads;
         return clipboard;
@@ -68,23 +42,14 @@ void WidgetHarness::send(const vexo::Event& event) { root->handleEvent(event); }
 
 void WidgetHarness::press(float x, float y, std::int32_t button, bool shift) {
     clock.advance(1000.0);
-    vexo::Event e;
-    e.type = vexo::kEventPress;
-    e.x = x;
-    e.y = y;
-    e.button = button;
+    vexo::Event e = pointerEvent(vexo::kEventPress, x, y, button);
     e.shift = shift;
     send(e);
 }
 
 void WidgetHarness::release(float x, float y, std::int32_t button) {
     clock.advance(20.0);
-    vexo::Event e;
-    e.type = vexo::kEventRelease;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    send(e);
+    send(pointerEvent(vexo::kEventRelease, x, y, button));
 }
 
 void WidgetHarness::click(float x, float y, std::int32_t button) {
@@ -95,79 +60,34 @@ void WidgetHarness::click(float x, float y, std::int32_t button) {
 void WidgetHarness::doubleClick(float x, float y) {
     click(x, y);
     clock.advance(80.0);
-    vexo::Event e;
-    e.type = vexo::kEventPress;
-    e.x = x;
-    e.y = y;
-    send(e);
+    send(pointerEvent(vexo::kEventPress, x, y));
     release(x, y);
 }
 
-void WidgetHarness::move(float x, float y) {
-    vexo::Event e;
-    e.type = vexo::kEventMove;
-    e.x = x;
-    e.y = y;
-    send(e);
-}
+void WidgetHarness::move(float x, float y) { send(pointerEvent(vexo::kEventMove, x, y)); }
 
-void WidgetHarness::wheel(float x, float y, float amount) {
-    vexo::Event e;
-    e.type = vexo::kEventScroll;
-    e.x = x;
-    e.y = y;
-    e.scroll = amount;
-    send(e);
-}
+void WidgetHarness::wheel(float x, float y, float amount) { send(vexo::testing::scrollEvent(x, y, amount)); }
 
 void WidgetHarness::key(std::int32_t hostKey, bool shift, bool ctrl) {
-    vexo::Event e;
-    e.type = vexo::kEventKeyDown;
-    e.key = hostKey;
-    e.shift = shift;
-    e.ctrl = ctrl;
-    send(e);
-    e.type = vexo::kEventKeyUp;
-    send(e);
+    send(keyEvent(vexo::kEventKeyDown, hostKey, 0, shift, ctrl));
+    send(keyEvent(vexo::kEventKeyUp, hostKey, 0, shift, ctrl));
 }
 
 void WidgetHarness::shortcut(char letter) {
-    vexo::Event e;
-    e.type = vexo::kEventKeyDown;
-    e.character = static_cast<unsigned char>(letter);
-    e.ctrl = true;
-    send(e);
+    send(keyEvent(vexo::kEventKeyDown, 0, static_cast<unsigned char>(letter), false, true));
 }
 
-void WidgetHarness::type(std::uint32_t character) {
-    vexo::Event e;
-    e.type = vexo::kEventText;
-    e.character = character;
-    send(e);
-}
+void WidgetHarness::type(std::uint32_t character) { send(vexo::testing::textEvent(character)); }
 
 void WidgetHarness::spaceBar() {
-    vexo::Event down;
-    down.type = vexo::kEventKeyDown;
-    down.key = vexo::kHostKeySpace;
-    send(down);
+    send(keyEvent(vexo::kEventKeyDown, vexo::kHostKeySpace));
     type(' ');
-    down.type = vexo::kEventKeyUp;
-    send(down);
+    send(keyEvent(vexo::kEventKeyUp, vexo::kHostKeySpace));
 }
 
 vexo::gfx::Image WidgetHarness::paint(float scale) {
     root->invalidateAll();
-    int w = 0;
-    int h = 0;
-    root->viewSize(w, h);
-    vexo::gfx::Image frame(static_cast<int>(w * scale), static_cast<int>(h * scale), vexo::gfx::Format::prgb32);
-    vexo::gfx::Context context(frame);
-    context.scale(scale, scale);
-    vexo::Canvas canvas(context, scale);
-    root->paint(canvas);
-    context.end();
-    return frame;
+    return vexo::testing::paintFrame(*root, scale);
 }
 
 void WidgetHarness::clearDamage() {

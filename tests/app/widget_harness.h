@@ -1,8 +1,9 @@
-// A headless Root around the wizard's widgets: the program's theme, a settable clock,
-// scripted input as the window host reports it, clipboard hooks, frames painted into images
-// and a record of every text drawn.
+// A headless Root around the wizard's widgets (on the toolkit's Root test support): scripted
+// input as the window host reports it, clipboard hooks, frames painted into images and a
+// record of every text drawn.
 #pragma once
 
+#include "tests/toolkit/root_support.h"
 #include "toolkit/event.h"
 #include "toolkit/font.h"
 #include "toolkit/gfx/image.h"
@@ -17,20 +18,6 @@
 #include <vector>
 
 namespace vexospende::testing {
-
-// The wizard's colours and metrics with the embedded faces.
-std::unique_ptr<vexo::Theme> programTheme();
-
-// The toolkit clock for one test; moved on by hand.
-class FakeClock {
-public:
-    FakeClock();
-    ~FakeClock();
-    FakeClock(const FakeClock&) = delete;
-    FakeClock& operator=(const FakeClock&) = delete;
-    void advance(double ms) { now += ms; }
-    double now = 100000.0;
-};
 
 // Every text drawn while it lives, with its colour, size and device-pixel bounds.
 class TextRecorder {
@@ -66,7 +53,7 @@ public:
     void wheel(float x, float y, float amount);
     // Key down and up of a special key (host index).
     void key(std::int32_t hostKey, bool shift = false, bool ctrl = false);
-    // Ctrl with a letter key.
+    // Ctrl with a letter key, as the host reports it: no key index, the character.
     void shortcut(char letter);
     // The host's text event of one typed character.
     void type(std::uint32_t character);
@@ -80,7 +67,7 @@ public:
     // Whether any dirty rectangle touches the widget's area.
     bool damaged(const vexo::Widget& widget) const;
 
-    FakeClock clock;
+    vexo::testing::FakeClock clock;
     std::unique_ptr<vexo::Root> root;
     vexo::Group* content = nullptr;
     std::string clipboard;

@@ -1,11 +1,12 @@
 #include "toolkit/widget.h"
 
-#include "root_double.h"
+#include "toolkit/env_switch.h"
 #include "toolkit/root.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ class Probe : public Widget {
   ~Probe() override { note("destroyed"); }
 
   void layout() override {
-    note("layout after " + std::to_string(testing::recordedInvalidations().size()) + " invalidations");
+    const Root* r = findRoot();
+    note("layout with " + std::to_string(r != nullptr ? r->dirtyRects.size() : 0) + " dirty");
   }
   void tick(double dtMs) override {
     note("tick");
@@ -42,12 +44,40 @@ class Probe : public Widget {
   std::vector<std::string>* log_;
 };
 
+// Damage is watched through the real Root: its dirty rectangles (grown by 2 units to whole
+// units) and the paint-source text, which names the widget behind the largest invalidation.
 class WidgetTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::recordedInvalidations().clear();
-    content = std::make_unique<Probe>("content", &log);
-    content->root = &root;
+    setTiming("1");
+    auto top = std::make_unique<Probe>("content", &log);
+    content = top.get();
+    root = std::make_unique<Root>(std::move(top), Size{900, 660}, std::make_unique<Theme>(), 1.0f, 1.0f);
+    log.clear();
+    clearDamage();
+  }
+  void TearDown() override {
+    root.reset();
+    setTiming(nullptr);
+  }
+
+  static void setTiming(const char* value) {
+    _putenv_s("VEXO_GUI_TIMING", value != nullptr ? value : "");
+    rereadEnvSwitchesForTesting();
+  }
+
+  void clearDamage() {
+    root->dirtyRects.clear();
+    root->dirtyBounds = {};
+    root->pendingPaintSource.clear();
+    root->largestDamageArea = 0.0f;
+  }
+
+  static void expectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_FLOAT_EQ(r.x, x);
+    EXPECT_FLOAT_EQ(r.y, y);
+    EXPECT_FLOAT_EQ(r.w, w);
+    EXPECT_FLOAT_EQ(r.h, h);
   }
 
   Probe* addProbe(Widget* parent, const std::string& id, Rect r) {
@@ -57,24 +87,23 @@ class WidgetTree : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  Root root;
-  std::unique_ptr<Probe> content;
+  std::unique_ptr<Root> root;
+  Probe* content = nullptr;
 };
 
 TEST_F(WidgetTree, SetRectWithTheSameRectInvalidatesWithoutLayout) {
   content->rect = {1, 2, 30, 40};
+  clearDamage();
   content->setRect({1, 2, 30, 40});
   EXPECT_TRUE(log.empty());
-  ASSERT_EQ(testing::recordedInvalidations().size(), 1u);
-  const Rect r = testing::recordedInvalidations()[0].rect;
-  EXPECT_EQ(r.x, 1);
-  EXPECT_EQ(r.w, 30);
+  ASSERT_EQ(root->dirtyRects.size(), 1u);
+  expectRect(root->dirtyRects[0], -1, 0, 34, 44);
 }
 
 TEST_F(WidgetTree, SetRectWithANewRectLaysOutOnceBeforeInvalidating) {
   content->setRect({0, 0, 30, 40});
-  EXPECT_EQ(log, std::vector<std::string>{"content: layout after 0 invalidations"});
-  EXPECT_EQ(testing::recordedInvalidations().size(), 1u);
+  EXPECT_EQ(log, std::vector<std::string>{"content: layout with 0 dirty"});
+  EXPECT_EQ(root->dirtyRects.size(), 1u);
 }
 
 TEST_F(WidgetTree, SetRectWithNaNAlwaysCountsAsAChange) {
@@ -86,17 +115,13 @@ TEST_F(WidgetTree, SetRectWithNaNAlwaysCountsAsAChange) {
 
 TEST_F(WidgetTree, InvalidationIsOffsetByEveryAncestorAndNamesTheSource) {
   content->rect = {0, 0, 900, 660};
-  Probe* child = addProbe(content.get(), "child", {10, 20, 100, 100});
+  Probe* child = addProbe(content, "child", {10, 20, 100, 100});
   Probe* grandchild = addProbe(child, "grandchild", {5, 5, 7, 8});
-  testing::recordedInvalidations().clear();
+  clearDamage();
   grandchild->invalidate({1, 2, 3, 4});
-  ASSERT_EQ(testing::recordedInvalidations().size(), 1u);
-  const testing::Invalidation& inv = testing::recordedInvalidations()[0];
-  EXPECT_EQ(inv.source, grandchild);
-  EXPECT_FLOAT_EQ(inv.rect.x, 16);
-  EXPECT_FLOAT_EQ(inv.rect.y, 27);
-  EXPECT_FLOAT_EQ(inv.rect.w, 3);
-  EXPECT_FLOAT_EQ(inv.rect.h, 4);
+  EXPECT_EQ(root->pendingPaintSource, "vexo::(anonymous namespace)::Probe 3x4 at 16,27 'grandchild'");
+  ASSERT_EQ(root->dirtyRects.size(), 1u);
+  expectRect(root->dirtyRects[0], 14, 25, 7, 8);
   const Rect global = grandchild->globalRect();
   EXPECT_FLOAT_EQ(global.x, 15);
   EXPECT_FLOAT_EQ(global.y, 25);
@@ -106,26 +131,26 @@ TEST_F(WidgetTree, InvalidationIsOffsetByEveryAncestorAndNamesTheSource) {
 
 TEST_F(WidgetTree, AddAdoptsTheChildAndRepaintsTheParent) {
   content->rect = {0, 0, 50, 60};
-  Probe* child = addProbe(content.get(), "child", {});
-  EXPECT_EQ(child->parent, content.get());
+  Probe* child = addProbe(content, "child", {});
+  EXPECT_EQ(child->parent, content);
   EXPECT_EQ(child->root, nullptr);
-  ASSERT_EQ(testing::recordedInvalidations().size(), 1u);
-  EXPECT_EQ(testing::recordedInvalidations()[0].source, content.get());
-  EXPECT_FLOAT_EQ(testing::recordedInvalidations()[0].rect.w, 50);
+  EXPECT_NE(root->pendingPaintSource.find("50x60 at 0,0 'content'"), std::string::npos);
+  ASSERT_EQ(root->dirtyRects.size(), 1u);
+  expectRect(root->dirtyRects[0], -2, -2, 54, 64);
 }
 
 TEST_F(WidgetTree, WidgetsOutsideARootIgnoreInvalidationAndAreNotFocused) {
   Probe loose("loose", &log);
   loose.setRect({0, 0, 10, 10});
   loose.repaint();
-  EXPECT_TRUE(testing::recordedInvalidations().empty());
+  EXPECT_TRUE(root->dirtyRects.empty());
   EXPECT_FALSE(loose.isFocused());
 }
 
 TEST_F(WidgetTree, IsFocusedAsksTheRootFoundAbove) {
-  Probe* child = addProbe(content.get(), "child", {});
+  Probe* child = addProbe(content, "child", {});
   EXPECT_FALSE(child->isFocused());
-  root.focused = child;
+  root->focused = child;
   EXPECT_TRUE(child->isFocused());
   EXPECT_FALSE(content->isFocused());
 }
@@ -141,40 +166,40 @@ TEST_F(WidgetTree, HitTestExcludesTheRightAndBottomEdges) {
 }
 
 TEST_F(WidgetTree, RemovingTheFocusedSubtreeClearsFocusOnceAndForgetsPointers) {
-  Probe* panel = addProbe(content.get(), "panel", {});
+  Probe* panel = addProbe(content, "panel", {});
   Probe* button = addProbe(panel, "button", {});
-  Probe* other = addProbe(content.get(), "other", {});
-  root.focused = button;
-  root.hovered = panel;
-  root.capture = button;
-  root.pointerWidget = other;
-  root.dragTarget = button;
+  Probe* other = addProbe(content, "other", {});
+  root->focused = button;
+  root->hovered = panel;
+  root->capture = button;
+  root->pointerWidget = other;
+  root->dragTarget = button;
   log.clear();
   content->removeChild(panel);
-  EXPECT_EQ(root.focused, nullptr);
-  EXPECT_EQ(root.hovered, nullptr);
-  EXPECT_EQ(root.capture, nullptr);
-  EXPECT_EQ(root.dragTarget, nullptr);
-  EXPECT_EQ(root.pointerWidget, other);
+  EXPECT_EQ(root->focused, nullptr);
+  EXPECT_EQ(root->hovered, nullptr);
+  EXPECT_EQ(root->capture, nullptr);
+  EXPECT_EQ(root->dragTarget, nullptr);
+  EXPECT_EQ(root->pointerWidget, other);
   EXPECT_EQ(log, (std::vector<std::string>{"button: focus out", "panel: destroyed", "button: destroyed"}));
   ASSERT_EQ(content->children.size(), 1u);
   EXPECT_EQ(content->children[0].get(), other);
 }
 
 TEST_F(WidgetTree, RemovingAWidgetThatIsNotAChildDoesNothing) {
-  Probe* child = addProbe(content.get(), "child", {});
+  Probe* child = addProbe(content, "child", {});
   Probe stranger("stranger", nullptr);
-  root.focused = child;
-  testing::recordedInvalidations().clear();
+  root->focused = child;
+  clearDamage();
   content->removeChild(&stranger);
   content->removeChild(nullptr);
   EXPECT_EQ(content->children.size(), 1u);
-  EXPECT_EQ(root.focused, child);
-  EXPECT_TRUE(testing::recordedInvalidations().empty());
+  EXPECT_EQ(root->focused, child);
+  EXPECT_TRUE(root->dirtyRects.empty());
 }
 
 TEST_F(WidgetTree, DefaultTickReachesInvisibleChildren) {
-  Probe* hidden = addProbe(content.get(), "hidden", {});
+  Probe* hidden = addProbe(content, "hidden", {});
   hidden->visible = false;
   addProbe(hidden, "inner", {});
   content->tick(16.0);
@@ -184,17 +209,19 @@ TEST_F(WidgetTree, DefaultTickReachesInvisibleChildren) {
 TEST_F(WidgetTree, FlagsRepaintOnlyWhenTheyChange) {
   content->setVisible(true);
   content->setEnabled(true);
-  EXPECT_TRUE(testing::recordedInvalidations().empty());
+  EXPECT_TRUE(root->dirtyRects.empty());
   content->setVisible(false);
+  EXPECT_FALSE(root->dirtyRects.empty());
+  clearDamage();
   content->setEnabled(false);
-  EXPECT_EQ(testing::recordedInvalidations().size(), 2u);
+  EXPECT_FALSE(root->dirtyRects.empty());
   EXPECT_FALSE(content->visible);
   EXPECT_FALSE(content->enabled);
 }
 
 TEST_F(WidgetTree, EnsureVisibleAsksEveryAncestorWithTheRectInItsCoordinates) {
   content->rect = {0, 0, 900, 660};
-  Probe* outer = addProbe(content.get(), "outer", {10, 100, 200, 200});
+  Probe* outer = addProbe(content, "outer", {10, 100, 200, 200});
   Probe* inner = addProbe(outer, "inner", {0, 50, 100, 100});
   Probe* item = addProbe(inner, "item", {3, 30, 20, 10});
   item->ensureVisible();

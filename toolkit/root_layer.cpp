@@ -4,7 +4,7 @@
 
 #include "toolkit/canvas.h"
 #include "toolkit/device_snap.h"
-#include "toolkit/env_switch.h"
+#include "toolkit/gui_switches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +15,6 @@ namespace vexo {
 namespace {
 
 constexpr float kRootMargin = 3.0f;
-
-const EnvSwitch& noLayerSwitch() {
-  static const EnvSwitch s("VEXO_GUI_NOLAYER");
-  return s;
-}
-
-const EnvSwitch& debugRectsSwitch() {
-  static const EnvSwitch s("VEXO_GUI_DEBUGRECTS");
-  return s;
-}
 
 bool overlapsStrictly(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;

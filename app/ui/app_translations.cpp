@@ -1341,6 +1341,31 @@ constexpr Row kRows[] = {
       /* sk */ "Súbor sa nepodarilo uložiť.",
       /* sl */ "Datoteke ni bilo mogoče shraniti.",
       /* sv */ "Filen kunde inte sparas."}},
+    {"The text could not be copied to the clipboard.",
+     {/* bg */ "Текстът не може да бъде копиран в клипборда.",
+      /* cs */ "Text se nepodařilo zkopírovat do schránky.",
+      /* da */ "Teksten kunne ikke kopieres til udklipsholderen.",
+      /* de */ "Der Text konnte nicht in die Zwischenablage kopiert werden.",
+      /* el */ "Δεν ήταν δυνατή η αντιγραφή του κειμένου στο πρόχειρο.",
+      /* en */ "",
+      /* es */ "No se pudo copiar el texto al portapapeles.",
+      /* et */ "Teksti ei õnnestunud lõikelauale kopeerida.",
+      /* fi */ "Tekstiä ei voitu kopioida leikepöydälle.",
+      /* fr */ "Le texte n'a pas pu être copié dans le presse-papiers.",
+      /* ga */ "Níorbh fhéidir an téacs a chóipeáil chuig an ngearrthaisce.",
+      /* hr */ "Tekst nije moguće kopirati u međuspremnik.",
+      /* hu */ "Nem sikerült a szöveget a vágólapra másolni.",
+      /* it */ "Impossibile copiare il testo negli appunti.",
+      /* lt */ "Nepavyko nukopijuoti teksto į iškarpinę.",
+      /* lv */ "Tekstu neizdevās nokopēt starpliktuvē.",
+      /* mt */ "It-test ma setax jiġi kkupjat fil-clipboard.",
+      /* nl */ "De tekst kon niet naar het klembord worden gekopieerd.",
+      /* pl */ "Nie udało się skopiować tekstu do schowka.",
+      /* pt */ "Não foi possível copiar o texto para a área de transferência.",
+      /* ro */ "Textul nu a putut fi copiat în clipboard.",
+      /* sk */ "Text sa nepodarilo skopírovať do schránky.",
+      /* sl */ "Besedila ni bilo mogoče kopirati v odložišče.",
+      /* sv */ "Texten kunde inte kopieras till urklipp."}},
     {"The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.",
      {/* bg */ "Текстът е твърде дълъг за имейл връзка. Записано: {0}. Прикачете този файл към имейла, който се отваря.",
       /* cs */ "Text je pro e-mailový odkaz příliš dlouhý. Uloženo: {0}. Připojte tento soubor k e-mailu, který se otevře.",
@@ -1569,7 +1594,7 @@ constexpr Row kRows[] = {
 };
 
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
-static_assert(kRowCount == 62);
+static_assert(kRowCount == 63);
 
 using Column = std::array<const char*, kRowCount>;
 

@@ -10,8 +10,8 @@
 //   # ...               a comment
 // The exports are named in the generated .def file. The inputs are read anew at every listing. A player thread, started by the first open,
 // follows the file like `tail -f`, so a test can append messages while the program runs.
-// When VEXO_TEST_MIDI_LOG names a file, opens, closes and delivered messages are appended
-// to it, so a test knows when its messages have been handed over.
+// When VEXO_TEST_MIDI_LOG names a file, listings, opens, closes and delivered messages are
+// appended to it, so a test knows what the program asked for and when its messages arrived.
 // The functions are defined here, not imported: winmm's headers must not mark them dllimport.
 #define _WINMM_
 #include <windows.h>
@@ -193,6 +193,7 @@ std::string utf8(const std::wstring& text) {
 extern "C" {
 
 UINT WINAPI midiInGetNumDevs() {
+    log("list");
     return static_cast<UINT>(inputNames().size());
 }
 

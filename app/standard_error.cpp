@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
@@ -19,42 +18,37 @@ bool usable(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-// The parent's console, opened for writing; null without one.
-HANDLE parentConsoleOutput() {
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
-        return nullptr;
+// True when the process now shares the console of the process that started it.
+bool attachParentConsole() {
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return true;
     }
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
-    if (console == INVALID_HANDLE_VALUE) {
-        FreeConsole();
-        return nullptr;
-    }
-    return console;
+    // Denied means a console is attached already: Wine hands a GUI child its parent's.
+    return GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 }  // namespace
 
 void connectStandardError() {
-    // The C runtime connected descriptor 2 at start-up when the caller's handle was usable.
+    // The C runtime connected stderr at start-up when the caller's handle was usable.
     if (usable(GetStdHandle(STD_ERROR_HANDLE))) {
         return;
     }
-    HANDLE console = parentConsoleOutput();
-    if (console == nullptr) {
+    if (!attachParentConsole()) {
         return;
     }
-    // The descriptor takes the handle over; descriptor 2 gets a duplicate of it.
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(console), _O_TEXT);
-    if (descriptor < 0) {
-        CloseHandle(console);
+    // A runtime that found no handle at start-up may have cut the stream off from every
+    // descriptor (Wine's msvcrt marks it -2), and freopen reopens only a stream that has one.
+#if !defined(_UCRT)
+    if (_fileno(stderr) < 0) {
+        stderr->_file = 2;
+    }
+#endif
+    if (std::freopen("CONOUT$", "w", stderr) == nullptr) {
         return;
     }
-    if (descriptor != 2) {
-        _dup2(descriptor, 2);
-        _close(descriptor);
-    }
-    SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(2)));
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))));
 }
 
 void writeStandardError(const std::string& text) {

@@ -42,6 +42,7 @@ class Setup:
         self.expected = Path(args.expected)
         self.screenshots = Path(args.screenshots)
         self.references = Path(args.references)
+        self.objdump = args.objdump
         self.prefix = self.work / "wineprefix"
         # Set to 1 to rewrite the reference pictures from this run (then look at them).
         self.update_pictures = os.environ.get("VEXO_UPDATE_PICTURES") == "1"

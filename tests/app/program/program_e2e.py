@@ -248,7 +248,23 @@ def scenario_german(setup):
         finish(run)
 
 
+# DLLs that every Windows installation has; a runtime of the compiler would be another.
+SYSTEM_DLLS = {
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "dwmapi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
+    "msimg32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
+    "uxtheme.dll", "version.dll", "winmm.dll",
+}
+
+
+def scenario_executable(setup):
+    dump = subprocess.run([setup.objdump, "-p", str(setup.exe)], capture_output=True, text=True, check=True).stdout
+    check("(Windows GUI)" in dump, "the program is not linked for the GUI subsystem")
+    imports = sorted({name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)})
+    check(imports and set(imports) <= SYSTEM_DLLS, f"the program needs DLLs besides the system's: {imports}")
+
+
 SCENARIOS = {
+    "executable": scenario_executable,
     "command_line": scenario_command_line,
     "whole_job": scenario_whole_job,
     "mail": scenario_mail,
@@ -260,7 +276,8 @@ SCENARIOS = {
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("exe", "stand-in", "wine-winmm", "mail-capture", "work", "expected", "screenshots", "references"):
+    for name in ("exe", "stand-in", "wine-winmm", "mail-capture", "work", "expected", "screenshots", "references",
+                 "objdump"):
         parser.add_argument(f"--{name}", required=True)
     parser.add_argument("scenario", choices=["setup", "cleanup", *SCENARIOS])
     args = parser.parse_args()

@@ -107,7 +107,7 @@ class Setup:
 class Run:
     """One start of the program in a folder of its own, with its MIDI script and outputs."""
 
-    def __init__(self, setup, name, inputs, language="en"):
+    def __init__(self, setup, name, inputs, language="en", scale=1):
         self.setup = setup
         self.dir = setup.work / "runs" / name
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -125,6 +125,8 @@ class Run:
         self.mail = self.dir / "mail_link.txt"
         self.stderr = self.dir / "stderr.txt"
         self.language = language
+        # The window's scale, for where the wizard's logical units land on the screen.
+        self.scale = scale
         self.process = None
         self.window = None
         self.origin = (0, 0)
@@ -194,16 +196,19 @@ class Run:
         # The X window holds the frame Wine draws itself: equal side and bottom borders, and
         # the caption above.
         x, y, width, height = self.geometry()
-        border = (width - LOGICAL_W) // 2
-        return x + border, y + height - border - LOGICAL_H
+        border = (width - round(LOGICAL_W * self.scale)) // 2
+        return x + border, y + height - border - round(LOGICAL_H * self.scale)
 
     def click(self, x, y):
         """A left click at a point in the wizard's logical units."""
+        self.click_screen(self.origin[0] + round(x * self.scale), self.origin[1] + round(y * self.scale))
+
+    def click_screen(self, x, y):
+        """A left click at a point of the screen, never sooner than a double click allows."""
         wait = self.last_click + CLICK_SPACING_S - time.monotonic()
         if wait > 0:
             time.sleep(wait)
-        subprocess.run(["xdotool", "mousemove", str(self.origin[0] + x), str(self.origin[1] + y),
-                        "click", "1"], check=True)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
         self.last_click = time.monotonic()
         time.sleep(0.2)
 
@@ -245,8 +250,9 @@ class Run:
         whole = self.dir / "shots" / f"{name}.screen.png"
         shot = self.dir / "shots" / f"{name}.png"
         subprocess.run(["import", "-window", "root", str(whole)], check=True)
-        subprocess.run(["convert", str(whole), "-crop",
-                        f"{LOGICAL_W}x{LOGICAL_H}+{self.origin[0]}+{self.origin[1]}", "+repage", str(shot)],
+        width, height = round(LOGICAL_W * self.scale), round(LOGICAL_H * self.scale)
+        subprocess.run(["convert", str(whole), "-crop", f"{width}x{height}+{self.origin[0]}+{self.origin[1]}",
+                        "+repage", str(shot)],
                        check=True)
         whole.unlink()
         return shot
@@ -262,7 +268,7 @@ class Run:
         # Without a window manager Wine draws the caption itself, the close box at its right.
         x, y, width, _ = self.geometry()
         caption = self.origin[1] - y
-        self.click(x + width - caption // 2 - 3 - self.origin[0], -(caption // 2))
+        self.click_screen(x + width - caption // 2 - 3, y + caption // 2)
         try:
             return self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:

@@ -9,7 +9,8 @@ endif()
 add_library(vexo_freetype STATIC IMPORTED GLOBAL)
 set_target_properties(vexo_freetype PROPERTIES
   IMPORTED_LOCATION "${VEXO_DEPS_PREFIX}/lib/libfreetype.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${VEXO_DEPS_PREFIX}/include/freetype2")
+  INTERFACE_INCLUDE_DIRECTORIES "${VEXO_DEPS_PREFIX}/include/freetype2"
+  INTERFACE_LINK_LIBRARIES "z")
 
 add_library(vexo_pixman STATIC IMPORTED GLOBAL)
 set_target_properties(vexo_pixman PROPERTIES

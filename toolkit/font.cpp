@@ -77,7 +77,9 @@ Font::Font(const std::string& path) : impl(std::make_unique<Impl>()) {
 Font::~Font() = default;
 
 void Font::load(const uint8_t* source, size_t size, bool copy) {
-  if (source == nullptr || size == 0) return;
+  // The face is opened once and reads the bytes it was opened over for as long as it lives:
+  // replacing them afterwards would leave it reading freed memory.
+  if (source == nullptr || size == 0 || impl->initialised) return;
   if (copy) {
     bytes.assign(source, source + size);
     source = bytes.data();
@@ -170,7 +172,7 @@ float Font::measure(const std::string& text, float size, float canvasScale) cons
     }
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, c);
     float advance = advanceUnits(face, hasPrevious, previous, glyphIndex) * unitScale;
-    if (m <= 14) advance = std::max(advance, minimumAdvancePx(c));
+    if (m <= kSmallPixelSize) advance = std::max(advance, minimumAdvancePx(c));
     line += advance;
     hasPrevious = true;
     previous = glyphIndex;

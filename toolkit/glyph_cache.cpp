@@ -15,7 +15,6 @@ namespace {
 
 // Shelves keep one free pixel between glyphs and rows; nothing is placed past this.
 constexpr int kAtlasLimit = kAtlasSide - 1;
-constexpr int kSmallSize = 14;
 
 uint64_t sumOfSquares(const GlyphBitmap& bitmap) {
   uint64_t sum = 0;
@@ -77,7 +76,7 @@ bool rasterGlyph(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex,
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
 
   Glyph fitted;
-  const bool fitting = fit != nullptr && hinted && cache.pixelSize <= kSmallSize && !font.glyf.empty();
+  const bool fitting = fit != nullptr && hinted && cache.pixelSize <= kSmallPixelSize && !font.glyf.empty();
   if (fitting) {
     uint32_t start = 0, end = 0;
     double stretch = 1.0;
@@ -152,7 +151,7 @@ const Glyph& glyph(Font::Impl& font, GlyphCache& cache, uint32_t codePoint, int 
   const bool probed = rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, false, nullptr, bitmap);
   bool tiny = false;
   bool rendered = probed;
-  if (probed && cache.pixelSize <= kSmallSize && isTiny(bitmap)) {
+  if (probed && cache.pixelSize <= kSmallPixelSize && isTiny(bitmap)) {
     // Dots and commas: the vertical position with the most concentrated coverage wins; a
     // later candidate must beat the best so far by 2 percent.
     tiny = true;

@@ -31,6 +31,9 @@ struct Glyph {
 };
 
 inline constexpr int kAtlasSide = 1024;
+// Up to this pixel size the small-size rules hold: hinted glyphs are fitted to whole-pixel
+// inks, dots and commas get their crispest position, punctuation a minimum advance.
+inline constexpr int kSmallPixelSize = 14;
 
 struct GlyphCache {
   GlyphCache(const Font::Impl& face, int32_t pixelSize, bool hinted);

@@ -14,7 +14,6 @@ namespace vexo {
 
 namespace {
 
-constexpr int kSmallSize = 14;
 constexpr int kLargestHintedSize = 15;
 
 bool isPunctuation(uint32_t c) { return minimumAdvancePx(c) > 0.0f; }
@@ -30,7 +29,7 @@ float Font::draw(Canvas& canvas, const std::string& text, float x, float y, floa
   GlyphCache& cache = impl->cacheFor(p, hinted);
   const std::vector<uint32_t> codePoints = decodeUtf8(text);
   const float unitScale = static_cast<float>(p) / static_cast<float>(impl->ascender - impl->descender);
-  const bool fitMode = cache.pixelSize <= kSmallSize && cache.hinted;
+  const bool fitMode = cache.pixelSize <= kSmallPixelSize && cache.hinted;
   FT_Face face = impl->face.get();
 
   gfx::Context& context = canvas.context();
@@ -77,12 +76,12 @@ float Font::draw(Canvas& canvas, const std::string& text, float x, float y, floa
     }
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, c);
     const float advance = advanceUnits(face, hasPrevious, previous, glyphIndex) * unitScale;
-    const float extra = m <= kSmallSize ? std::max(0.0f, minimumAdvancePx(c) - advance) : 0.0f;
+    const float extra = m <= kSmallPixelSize ? std::max(0.0f, minimumAdvancePx(c) - advance) : 0.0f;
     // A widened punctuation glyph sits in the middle of its advance.
     const float gx = x0 + pen + extra / 2.0f;
     int ix = static_cast<int>(std::floor(gx));
     int phase = static_cast<int>(std::lroundf((gx - static_cast<float>(ix)) * 4.0f));
-    if (cache.pixelSize <= kSmallSize && isPunctuation(c)) {
+    if (cache.pixelSize <= kSmallPixelSize && isPunctuation(c)) {
       ix = static_cast<int>(std::lroundf(gx));
       phase = 0;
     } else if (phase == 4) {

@@ -12,29 +12,11 @@ namespace {
 
 using testing::colourNear;
 using testing::pixelAt;
+using Surface = testing::CanvasSurface;
 
 constexpr uint32_t kWhite = 0xffffffff;
 constexpr uint32_t kRed = 0xffff0000;
 constexpr uint32_t kBlue = 0xff0000ff;
-
-// A frame image with its context scaled to root units, as the host prepares it.
-struct Frame {
-  Frame(int w, int h, float scale, uint32_t background = kWhite)
-      : image(w, h, gfx::Format::prgb32),
-        context(std::make_unique<gfx::Context>(image)),
-        canvas(*context, scale) {
-    context->setFillStyle(background);
-    context->fillAll();
-    context->scale(scale, scale);
-  }
-  const gfx::Image& finish() {
-    context->end();
-    return image;
-  }
-  gfx::Image image;
-  std::unique_ptr<gfx::Context> context;
-  Canvas canvas;
-};
 
 // Source-over of an opaque colour at `alpha` onto an opaque colour.
 uint32_t over(uint32_t top, float alpha, uint32_t bottom) {
@@ -90,7 +72,7 @@ TEST(CanvasClip, ClipsToTheGrownClipOrFallsBackToOnePixel) {
 }
 
 TEST(CanvasLayers, PushTakesTheDrawingAndPopGivesItBack) {
-  Frame frame(20, 20, 2.0f);
+  Surface frame(20, 20, 2.0f, kWhite);
   Canvas& canvas = frame.canvas;
   canvas.popLayer(1.0f);  // nothing to pop
   EXPECT_EQ(&canvas.context(), frame.context.get());
@@ -109,7 +91,7 @@ TEST(CanvasLayers, PushTakesTheDrawingAndPopGivesItBack) {
 
 TEST(CanvasLayers, NestedLayersCompositeInnerIntoOuterThenIntoTheBase) {
   // At scale 2 with an origin, so the layers' pixel mapping is exercised too.
-  Frame frame(80, 40, 2.0f);
+  Surface frame(80, 40, 2.0f, kWhite);
   Canvas& canvas = frame.canvas;
   canvas.originX = 5;
   canvas.originY = 2;
@@ -144,7 +126,7 @@ TEST(CanvasLayers, NestedLayersCompositeInnerIntoOuterThenIntoTheBase) {
 }
 
 TEST(CanvasLayers, LayersAreLimitedToTheClip) {
-  Frame frame(40, 40, 1.0f);
+  Surface frame(40, 40, 1.0f, kWhite);
   Canvas& canvas = frame.canvas;
   canvas.clip = {10, 10, 5, 5};
   canvas.hasClip = true;
@@ -160,7 +142,7 @@ TEST(CanvasLayers, LayersAreLimitedToTheClip) {
 }
 
 TEST(CanvasLayers, ShapeLayerShowsItsContentOnlyInsideTheShape) {
-  Frame frame(40, 40, 1.0f);
+  Surface frame(40, 40, 1.0f, kWhite);
   Canvas& canvas = frame.canvas;
   canvas.originX = 10;
   canvas.originY = 10;
@@ -179,7 +161,7 @@ TEST(CanvasLayers, ShapeLayerShowsItsContentOnlyInsideTheShape) {
 }
 
 TEST(CanvasLayers, ShapeLayerWithoutBoundsUsesASmallFallbackArea) {
-  Frame frame(10, 10, 1.0f);
+  Surface frame(10, 10, 1.0f, kWhite);
   frame.canvas.originX = 5;
   frame.canvas.originY = 5;
   frame.canvas.pushShapeLayer(gfx::Path());
@@ -218,7 +200,7 @@ gfx::Path square(float x, float y, float side) {
 }
 
 TEST(CanvasShadow, BlursTheShapeAtItsOffset) {
-  Frame frame(80, 80, 1.0f);
+  Surface frame(80, 80, 1.0f, kWhite);
   frame.canvas.drawShadow(square(20, 20, 20), 0xff000000, 4, 5, 5);
   const gfx::Image& image = frame.finish();
   EXPECT_GT(255 - (pixelAt(image, 35, 35) & 0xff), 230u);   // deep inside: nearly black
@@ -231,9 +213,9 @@ TEST(CanvasShadow, BlursTheShapeAtItsOffset) {
 }
 
 TEST(CanvasShadow, ClippedShadowMatchesTheUnclippedOneInsideTheClip) {
-  Frame whole(80, 80, 2.0f);
+  Surface whole(80, 80, 2.0f, kWhite);
   whole.canvas.drawShadow(square(10, 10, 15), 0xc0203040, 3, 2, 4);
-  Frame part(80, 80, 2.0f);
+  Surface part(80, 80, 2.0f, kWhite);
   part.canvas.clip = {20, 20, 10, 10};
   part.canvas.hasClip = true;
   part.canvas.drawShadow(square(10, 10, 15), 0xc0203040, 3, 2, 4);
@@ -248,7 +230,7 @@ TEST(CanvasShadow, ClippedShadowMatchesTheUnclippedOneInsideTheClip) {
 }
 
 TEST(CanvasShadow, ShapesWithoutAreaOrOutsideTheClipCastNothing) {
-  Frame frame(40, 40, 1.0f);
+  Surface frame(40, 40, 1.0f, kWhite);
   gfx::Path flat;
   flat.moveTo(5, 10);
   flat.lineTo(30, 10);
@@ -267,7 +249,7 @@ TEST(CanvasShadow, ShapesWithoutAreaOrOutsideTheClipCastNothing) {
 }
 
 TEST(CanvasPictures, LayersShapesAndShadow) {
-  Frame frame(96, 64, 2.0f, 0xffc8ccd4);
+  Surface frame(96, 64, 2.0f, 0xffc8ccd4);
   Canvas& canvas = frame.canvas;
   gfx::Path card;
   card.addRoundRect(6, 6, 24, 18, 4, 4);

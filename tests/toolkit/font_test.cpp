@@ -18,19 +18,9 @@ namespace {
 
 constexpr uint32_t kWhite = 0xffffffff;
 
-// A transparent image with a canvas at the given scale.
-struct Surface {
-  explicit Surface(float scale, int w = 200, int h = 60)
-      : image(w, h, gfx::Format::prgb32), context(std::make_unique<gfx::Context>(image)), canvas(*context, scale) {
-    context->scale(scale, scale);
-  }
-  const gfx::Image& finish() {
-    context->end();
-    return image;
-  }
-  gfx::Image image;
-  std::unique_ptr<gfx::Context> context;
-  Canvas canvas;
+// A transparent 200 x 60 image (or wider) with a canvas at the given scale.
+struct Surface : testing::CanvasSurface {
+  explicit Surface(float scale, int w = 200) : CanvasSurface(w, 60, scale) {}
 };
 
 bool samePixels(const gfx::Image& a, const gfx::Image& b) {
@@ -125,6 +115,17 @@ TEST_F(FontTest, AFaceReadFromAFileKeepsItsOwnCopy) {
   EXPECT_EQ(font.data, font.bytes.data());
   EXPECT_EQ(font.bytes.size(), regular.impl->faceSize);
   EXPECT_FLOAT_EQ(font.measure("Knobs and faders", 14, 1.0f), regular.measure("Knobs and faders", 14, 1.0f));
+}
+
+TEST_F(FontTest, ALaterLoadLeavesTheOpenFaceAndItsBytesAlone) {
+  Font font(std::string("Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  ASSERT_TRUE(font.loaded);
+  const uint8_t* before = font.data;
+  const float width = font.measure("Faders", 14, 1.0f);
+  font.load(boldFont().data, boldFont().impl->faceSize, true);
+  EXPECT_EQ(font.data, before);
+  EXPECT_EQ(font.bytes.data(), before);
+  EXPECT_FLOAT_EQ(font.measure("Faders", 14, 1.0f), width);
 }
 
 TEST_F(FontTest, PunctuationGetsMinimumAdvancesAtSmallSizesOnly) {

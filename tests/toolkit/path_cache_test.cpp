@@ -40,13 +40,8 @@ class CachedPath : public ::testing::Test {
   int paints = 0;
 };
 
-struct Frame {
-  explicit Frame(float scale) : image(64, 32, gfx::Format::prgb32), context(image), canvas(context, scale) {
-    context.scale(scale, scale);
-  }
-  gfx::Image image;
-  gfx::Context context;
-  Canvas canvas;
+struct Frame : testing::CanvasSurface {
+  explicit Frame(float scale) : CanvasSurface(64, 32, scale) {}
 };
 
 TEST_F(CachedPath, SecondDrawWithTheSameInputsBlitsWithoutPainting) {
@@ -54,7 +49,7 @@ TEST_F(CachedPath, SecondDrawWithTheSameInputsBlitsWithoutPainting) {
   drawBar(frame.canvas, 0, 0, 101);
   drawBar(frame.canvas, 10, 3, 101);  // whole device pixels: same phase
   EXPECT_EQ(paints, 1);
-  frame.context.end();
+  frame.finish();
   // First bar covers device (2..14, 2..10), the second the same moved by (20, 6).
   EXPECT_EQ(pixelAt(frame.image, 2, 2), 0xffff0000u);
   EXPECT_EQ(pixelAt(frame.image, 13, 9), 0xffff0000u);
@@ -82,7 +77,7 @@ TEST_F(CachedPath, PositionsInsideALayerAreRelativeToTheLayer) {
   frame.canvas.originX = 0;
   frame.canvas.originY = 0;
   frame.canvas.popLayer(1.0f);
-  frame.context.end();
+  frame.finish();
   EXPECT_EQ(pixelAt(frame.image, 23, 13), 0xffff0000u);
   EXPECT_EQ(pixelAt(frame.image, 28, 16), 0xffff0000u);
   EXPECT_EQ(pixelAt(frame.image, 29, 16), 0u);

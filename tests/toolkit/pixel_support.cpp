@@ -10,6 +10,22 @@
 
 namespace vexo::testing {
 
+CanvasSurface::CanvasSurface(int width, int height, float scale, uint32_t background)
+    : image(width, height, gfx::Format::prgb32),
+      context(std::make_unique<gfx::Context>(image)),
+      canvas(*context, scale) {
+  if (background != 0) {
+    context->setFillStyle(background);
+    context->fillAll();
+  }
+  context->scale(scale, scale);
+}
+
+const gfx::Image& CanvasSurface::finish() {
+  context->end();
+  return image;
+}
+
 uint32_t pixelAt(const gfx::Image& image, int x, int y) {
   if (image.empty() || x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
   uint32_t value;

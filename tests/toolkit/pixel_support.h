@@ -1,14 +1,29 @@
 // Pixel reading, PNG files and reference-picture comparison for toolkit tests.
 #pragma once
 
+#include "toolkit/canvas.h"
+#include "toolkit/gfx/context.h"
 #include "toolkit/gfx/image.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vexo::testing {
+
+// An image whose context maps root units to its pixels, with a canvas over it: a frame as
+// the host prepares one. A background of 0 leaves the image transparent.
+struct CanvasSurface {
+  CanvasSurface(int width, int height, float scale, uint32_t background = 0);
+  // Finishes drawing and gives the pixels.
+  const gfx::Image& finish();
+
+  gfx::Image image;
+  std::unique_ptr<gfx::Context> context;
+  Canvas canvas;
+};
 
 // Premultiplied 0xAARRGGBB of a 32-bit image.
 uint32_t pixelAt(const gfx::Image& image, int x, int y);

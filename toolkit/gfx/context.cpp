@@ -296,34 +296,51 @@ void Context::clearAll() {
   cairo_restore(cr_);
 }
 
-void Context::fillRect(double x, double y, double w, double h) {
+bool Context::beginRect(double x, double y, double w, double h, bool emptyDraws) {
   // cairo would mirror a box with a negative size; here it is simply nothing.
-  if (!drawable() || !finiteRect(x, y, w, h) || w <= 0.0 || h <= 0.0) return;
+  const bool sized = emptyDraws ? (w >= 0.0 && h >= 0.0) : (w > 0.0 && h > 0.0);
+  if (!drawable() || !finiteRect(x, y, w, h) || !sized) return false;
   cairo_new_path(cr_);
   cairo_rectangle(cr_, x, y, w, h);
-  finishFill(state_.fill);
+  return true;
 }
 
-void Context::fillRoundRect(double x, double y, double w, double h, double rx, double ry) {
-  if (!drawable() || !finiteRect(x, y, w, h) || !finite(rx, ry) || w <= 0.0 || h <= 0.0) return;
+bool Context::beginRoundRect(double x, double y, double w, double h, double rx, double ry, bool emptyDraws) {
+  if (!finite(rx, ry) || !beginRect(x, y, w, h, emptyDraws)) return false;
   cairo_new_path(cr_);
   CairoSink sink{cr_};
   emitRoundRect(sink, x, y, w, h, rx, ry);
-  finishFill(state_.fill);
+  return true;
 }
 
-void Context::fillCircle(double cx, double cy, double r) {
-  if (!drawable() || !finite(cx, cy) || !std::isfinite(r) || r <= 0.0) return;
+bool Context::beginCircle(double cx, double cy, double r) {
+  if (!drawable() || !finite(cx, cy) || !std::isfinite(r) || r <= 0.0) return false;
   cairo_new_path(cr_);
   CairoSink sink{cr_};
   emitEllipse(sink, cx, cy, r, r);
-  finishFill(state_.fill);
+  return true;
+}
+
+bool Context::beginPath(double ox, double oy, const Path& path) {
+  if (!drawable() || path.empty()) return false;
+  appendPath(ox, oy, path);
+  return true;
+}
+
+void Context::fillRect(double x, double y, double w, double h) {
+  if (beginRect(x, y, w, h, false)) finishFill(state_.fill);
+}
+
+void Context::fillRoundRect(double x, double y, double w, double h, double rx, double ry) {
+  if (beginRoundRect(x, y, w, h, rx, ry, false)) finishFill(state_.fill);
+}
+
+void Context::fillCircle(double cx, double cy, double r) {
+  if (beginCircle(cx, cy, r)) finishFill(state_.fill);
 }
 
 void Context::fillPath(double ox, double oy, const Path& path) {
-  if (!drawable() || path.empty()) return;
-  appendPath(ox, oy, path);
-  finishFill(state_.fill);
+  if (beginPath(ox, oy, path)) finishFill(state_.fill);
 }
 
 void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
@@ -358,32 +375,19 @@ void Context::strokeLine(double x0, double y0, double x1, double y1) {
 }
 
 void Context::strokeRect(double x, double y, double w, double h) {
-  if (!drawable() || !finiteRect(x, y, w, h) || w < 0.0 || h < 0.0) return;
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, x, y, w, h);
-  finishStroke(state_.stroke);
+  if (beginRect(x, y, w, h, true)) finishStroke(state_.stroke);
 }
 
 void Context::strokeRoundRect(double x, double y, double w, double h, double rx, double ry) {
-  if (!drawable() || !finiteRect(x, y, w, h) || !finite(rx, ry) || w < 0.0 || h < 0.0) return;
-  cairo_new_path(cr_);
-  CairoSink sink{cr_};
-  emitRoundRect(sink, x, y, w, h, rx, ry);
-  finishStroke(state_.stroke);
+  if (beginRoundRect(x, y, w, h, rx, ry, true)) finishStroke(state_.stroke);
 }
 
 void Context::strokeCircle(double cx, double cy, double r) {
-  if (!drawable() || !finite(cx, cy) || !std::isfinite(r) || r <= 0.0) return;
-  cairo_new_path(cr_);
-  CairoSink sink{cr_};
-  emitEllipse(sink, cx, cy, r, r);
-  finishStroke(state_.stroke);
+  if (beginCircle(cx, cy, r)) finishStroke(state_.stroke);
 }
 
 void Context::strokePath(double ox, double oy, const Path& path) {
-  if (!drawable() || path.empty()) return;
-  appendPath(ox, oy, path);
-  finishStroke(state_.stroke);
+  if (beginPath(ox, oy, path)) finishStroke(state_.stroke);
 }
 
 void Context::blitImage(double x, double y, const Image& image) {

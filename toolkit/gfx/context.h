@@ -124,6 +124,12 @@ class Context {
   void finishFill(const Style& style);
   void finishStroke(const Style& style);
   void appendPath(double ox, double oy, const Path& path);
+  // Build an outline as the current path; false, with nothing built, when the geometry
+  // draws nothing. `emptyDraws`: a zero width or height still counts (strokes show it).
+  bool beginRect(double x, double y, double w, double h, bool emptyDraws);
+  bool beginRoundRect(double x, double y, double w, double h, double rx, double ry, bool emptyDraws);
+  bool beginCircle(double cx, double cy, double r);
+  bool beginPath(double ox, double oy, const Path& path);
 
   cairo_t* cr_ = nullptr;
   int targetWidth_ = 0;

@@ -1,0 +1,14 @@
+// The two ways the wizard translates an interface text.
+#pragma once
+
+#include <string>
+
+namespace vexospende::ui {
+
+// The text in the current language; a null pointer gives the empty text.
+std::string tr(const char* text);
+
+// The same with every "{0}" of the translated text replaced by the argument.
+std::string trWith(const char* text, const std::string& argument);
+
+}  // namespace vexospende::ui

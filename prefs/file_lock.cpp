@@ -1,0 +1,31 @@
+// Byte-range locking of the settings lock file. The file is never deleted and holds
+// no data: deleting it while another process waits on it would split the lock.
+#include "prefs/file_lock.h"
+
+#include "prefs/utf.h"
+
+#include <windows.h>
+
+namespace vexo {
+
+FileLock::FileLock(const std::filesystem::path& settingsPath) : handle_(INVALID_HANDLE_VALUE) {
+    if (settingsPath.empty()) return;
+    const std::wstring wideLockPath = settingsPath.generic_wstring() + L".lock";
+    lockPath_ = utf16ToUtf8(wideLockPath).value_or(std::string());
+    handle_ = CreateFileW(wideLockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) return;
+    OVERLAPPED at{};
+    locked_ = LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
+}
+
+FileLock::~FileLock() {
+    if (locked_) {
+        OVERLAPPED at{};
+        UnlockFileEx(handle_, 0, 1, 0, &at);
+    }
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+}
+
+}  // namespace vexo

@@ -1,0 +1,21 @@
+// The system calls that replace a file, in one table so that tests can make them fail
+// (a full disk, a failed close) without a full disk.
+#pragma once
+
+#include <windows.h>
+
+namespace vexo {
+
+struct FileWriteCalls {
+    decltype(&::CreateFileW) createFile = ::CreateFileW;
+    decltype(&::WriteFile) writeFile = ::WriteFile;
+    decltype(&::FlushFileBuffers) flushFileBuffers = ::FlushFileBuffers;
+    decltype(&::CloseHandle) closeHandle = ::CloseHandle;
+    decltype(&::MoveFileExW) moveFileEx = ::MoveFileExW;
+    decltype(&::DeleteFileW) deleteFile = ::DeleteFileW;
+};
+
+// The table in use; tests replace entries and restore the defaults afterwards.
+FileWriteCalls& fileWriteCalls();
+
+}  // namespace vexo

@@ -1,0 +1,67 @@
+// Whole-file replacement through a temporary file and a replacing move. The runtime's
+// rename() cannot be used: it refuses to replace an existing file.
+#include "prefs/replace_file.h"
+
+#include "prefs/file_write_calls.h"
+
+namespace vexo {
+
+FileWriteCalls& fileWriteCalls() {
+    static FileWriteCalls calls;
+    return calls;
+}
+
+namespace {
+
+bool writeAll(const FileWriteCalls& calls, HANDLE file, const std::string& bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!calls.writeFile(file, data, chunk, &written, nullptr) || written == 0) return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Another program that has the file open without allowing deletion (a reader of one of
+// the other products) makes the replace fail for as long as it reads; such a read is
+// short, so the move is tried again for a while before the save gives up.
+bool moveReplacing(const FileWriteCalls& calls, const std::wstring& from, const std::wstring& to) {
+    constexpr int kAttempts = 50;
+    constexpr DWORD kPauseMs = 20;
+    for (int attempt = 1;; ++attempt) {
+        if (calls.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        if (attempt == kAttempts || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+                                     error != ERROR_LOCK_VIOLATION))
+            return false;
+        Sleep(kPauseMs);
+    }
+}
+
+}  // namespace
+
+bool replaceFileContents(const std::filesystem::path& path, const std::string& bytes) {
+    if (path.empty() || !path.has_filename()) return false;
+    const FileWriteCalls& calls = fileWriteCalls();
+    const std::wstring target = path.wstring();
+    const std::wstring temporary = target + L".tmp";
+
+    HANDLE file = calls.createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    // Every step is checked before the move: a full disk can show only at the flush or
+    // the close, and a truncated file must never take the place of a good one.
+    bool ok = writeAll(calls, file, bytes);
+    ok = calls.flushFileBuffers(file) != FALSE && ok;
+    ok = calls.closeHandle(file) != FALSE && ok;
+    ok = ok && moveReplacing(calls, temporary, target);
+    if (!ok) calls.deleteFile(temporary.c_str());
+    return ok;
+}
+
+}  // namespace vexo

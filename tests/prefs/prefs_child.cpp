@@ -1,0 +1,83 @@
+// A second process for the preference tests: it holds the settings lock until it is
+// killed, rewrites the file many times beside another writer, or reports the display
+// scale of its Wine prefix.
+#include "prefs/display_scale.h"
+#include "prefs/file_lock.h"
+#include "prefs/file_read.h"
+#include "prefs/language.h"
+#include "prefs/settings_file.h"
+#include "prefs/settings_location.h"
+#include "prefs/utf.h"
+#include "prefs/zoom.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> arguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) args.push_back(vexo::utf16ToUtf8(wide[i]).value_or(std::string()));
+    LocalFree(wide);
+    return args;
+}
+
+vexo::SettingsFile currentSettings() {
+    vexo::SettingsFile store(vexo::settingsFilePath());
+    if (const auto text = vexo::readFile(store.path())) store.parse(*text);
+    return store;
+}
+
+// After each of its own writes the file must hold that write and every key that was
+// there when the run began: a lost update would drop one of them.
+int rewriteManyTimes(int count, const std::string& key, const std::vector<std::string>& values,
+                     void (*write)(const std::string& value)) {
+    const std::vector<std::string> keysAtStart = currentSettings().order();
+    for (int i = 0; i < count; ++i) {
+        const std::string& value = values[static_cast<std::size_t>(i) % values.size()];
+        write(value);
+        const vexo::SettingsFile now = currentSettings();
+        if (now.value(key) != value) {
+            std::fprintf(stderr, "round %d: %s is not %s\n", i, key.c_str(), value.c_str());
+            return 1;
+        }
+        for (const std::string& known : keysAtStart) {
+            if (!now.value(known)) {
+                std::fprintf(stderr, "round %d: %s was lost\n", i, known.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<std::string> args = arguments();
+    if (args.size() == 2 && args[0] == "hold-lock") {
+        const vexo::FileLock lock(vexo::pathFromUtf8(args[1]));
+        if (!lock.locked()) return 2;
+        Sleep(INFINITE);
+    }
+    if (args.size() == 2 && args[0] == "set-language") {
+        return rewriteManyTimes(std::stoi(args[1]), "language", {"de", "fr"},
+                                [](const std::string& code) { vexo::setLanguage(code, true); });
+    }
+    if (args.size() == 2 && args[0] == "set-zoom") {
+        return rewriteManyTimes(std::stoi(args[1]), "zoom", {"150", "125"},
+                                [](const std::string& percent) { vexo::setZoom(std::stoi(percent), true); });
+    }
+    if (args.size() == 1 && args[0] == "print-dpi-scale") {
+        std::printf("%.2f\n", static_cast<double>(vexo::systemDpiScale()));
+        return 0;
+    }
+    std::fprintf(stderr, "prefs_child: hold-lock PATH | set-language N | set-zoom N | print-dpi-scale\n");
+    return 64;
+}

@@ -1,0 +1,207 @@
+// The zoom preference: reading it, stepping it, telling listeners, and the text edit of
+// its one entry in the shared settings file.
+#include "prefs/zoom.h"
+#include "prefs/zoom_file.h"
+#include "prefs_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace prefs_test;
+
+namespace {
+
+class ZoomTest : public SettingsTest {
+protected:
+    std::string zoomLine(const char* value) { return std::string("  <VALUE name=\"zoom\" val=\"") + value + "\"/>\r\n"; }
+};
+
+TEST_F(ZoomTest, EnvironmentOverride) {
+    const std::pair<const char*, int> cases[] = {
+        {"auto", 0}, {"0", 0},     {"-50", 0},    {"abc", 0},     {"Auto", 0},        {"130", 125},
+        {"112", 100}, {"113", 125}, {"1000", 200}, {"150%", 150}, {" 175", 175},       {"90", 100},
+        {"137", 125}, {"138", 150}, {"162", 150},  {"163", 175},  {"187", 175},        {"188", 200},
+        {"+125", 125}, {"99999999999999999999", 200},
+    };
+    writeBytes(settingsFile(), settingsDocument({{"zoom", "175"}}));
+    for (const auto& [value, percent] : cases) {
+        SCOPED_TRACE(value);
+        env_.set("VEXO_ZOOM", value);
+        vexo::resetZoomForTesting();
+        EXPECT_EQ(vexo::zoomPercent(), percent);
+    }
+}
+
+TEST_F(ZoomTest, FileValue) {
+    const std::pair<std::string, int> cases[] = {
+        {settingsDocument({{"zoom", "90"}}), 100},
+        {settingsDocument({{"zoom", "150"}}), 150},
+        {settingsDocument({{"zoom", "auto"}}), 0},
+        {settingsDocument({{"zoom", ""}}), 0},
+        {"<VALUE name='zoom' val='150'/>", 0},
+        {"<VALUE name=\"zoom\"/><VALUE name=\"other\" val=\"175\"/>", 175},  // the next val, wherever it is
+        {"<VALUE val=\"150\" name=\"zoom\"/><VALUE name=\"x\" val=\"125\"/>", 125},
+        {"<VALUE name=\"zoom\" val=\"150", 0},
+        {"<VALUE name=\"zoom\" val=\"125\"/><VALUE name=\"zoom\" val=\"200\"/>", 125},
+        {"", 0},
+    };
+    for (const auto& [text, percent] : cases) {
+        SCOPED_TRACE(text);
+        writeBytes(settingsFile(), text);
+        vexo::resetZoomForTesting();
+        EXPECT_EQ(vexo::zoomPercent(), percent);
+    }
+    std::filesystem::remove(settingsFile());
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), 0);
+    EXPECT_FLOAT_EQ(vexo::zoomFactor(1.25f), 1.25f);
+}
+
+TEST_F(ZoomTest, OverrideNeitherReadsNorWritesTheFile) {
+    const std::string original = settingsDocument({{"zoom", "200"}});
+    writeBytes(settingsFile(), original);
+    env_.set("VEXO_ZOOM", "125");
+    int calls = 0;
+    const int id = vexo::addZoomListener([&] { ++calls; });
+    EXPECT_FLOAT_EQ(vexo::zoomFactor(1.0f), 1.25f);
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 150);
+    vexo::resetZoom();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(readBytes(settingsFile()), original);
+    vexo::removeZoomListener(id);
+}
+
+TEST_F(ZoomTest, EverySaveWritesListenersHearOnlyChanges) {
+    int calls = 0;
+    const int id = vexo::addZoomListener([&] { ++calls; });
+    vexo::setZoom(150, true);
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"zoom", "150"}}));
+    writeBytes(settingsFile(), settingsDocument({{"zoom", "200"}}));
+    vexo::setZoom(150, true);
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"zoom", "150"}}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(vexo::zoomFactor(3.0f), 1.5f);
+
+    vexo::setZoom(200, false);
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"zoom", "150"}}));
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 200);
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"zoom", "200"}}));
+    EXPECT_EQ(calls, 2);
+
+    vexo::resetZoom();
+    vexo::resetZoom();
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"zoom", "auto"}}));
+    EXPECT_EQ(calls, 3);
+    vexo::removeZoomListener(id);
+}
+
+TEST_F(ZoomTest, Stepping) {
+    struct Case {
+        int start;  // 0 = automatic
+        float base;
+        int direction;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 1.0f, +1, 125},   {0, 1.0f, -1, 100},   {0, 1.3f, +1, 150},   {0, 1.3f, -1, 100},
+        {0, 1.3f, 0, 125},    {0, 1.5f, +1, 175},   {0, 0.0f, +1, 125},   {0, 0.0f, -1, 100},
+        {0, 0.0f, 0, 100},    {200, 1.0f, +1, 200}, {100, 1.0f, -1, 100}, {150, 3.0f, -1, 125},
+        {0, -2.0f, +1, 125},  {0, 1e30f, -1, 175},  {0, std::numeric_limits<float>::quiet_NaN(), +1, 125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.base << " " << c.direction);
+        vexo::setZoom(c.start, false);
+        EXPECT_EQ(vexo::stepZoom(c.direction, c.base), c.expected);
+        EXPECT_EQ(vexo::zoomPercent(), c.expected);
+    }
+}
+
+TEST_F(ZoomTest, ListenersAddedOrRemovedDuringANotification) {
+    std::vector<int> called;
+    int second = 0;
+    int added = 0;
+    const int first = vexo::addZoomListener([&] {
+        called.push_back(1);
+        vexo::removeZoomListener(second);
+        if (added == 0) added = vexo::addZoomListener([&] { called.push_back(3); });
+    });
+    second = vexo::addZoomListener([&] { called.push_back(2); });
+    EXPECT_GT(second, first);
+    vexo::setZoom(125, false);
+    EXPECT_EQ(called, std::vector<int>{1});
+    vexo::setZoom(150, false);
+    EXPECT_EQ(called, (std::vector<int>{1, 1, 3}));
+    vexo::removeZoomListener(first);
+    vexo::removeZoomListener(added);
+    vexo::removeZoomListener(12345);
+}
+
+TEST(ZoomFile, Location) {
+    ScopedEnvironment env;
+    env.clearAll();
+    EXPECT_EQ(vexo::zoomSettingsPath(), "\\Brennholt\\plugins.settings");
+    env.set("USERPROFILE", "C:\\Users\\user");
+    EXPECT_EQ(vexo::zoomSettingsPath(), "C:\\Users\\user\\Brennholt\\plugins.settings");
+    env.set("XDG_CONFIG_HOME", "C:\\xdg");  // not the zoom's concern
+    env.set("APPDATA", "C:\\Users\\Jos\xC3\xA9\\AppData\\Roaming");
+    EXPECT_EQ(vexo::zoomSettingsPath(), "C:\\Users\\Jos\xC3\xA9\\AppData\\Roaming\\Brennholt\\plugins.settings");
+    env.set("VEXO_PLUGINS_SETTINGS_DIR", "D:\\dir");
+    EXPECT_EQ(vexo::zoomSettingsPath(), "D:\\dir/plugins.settings");
+}
+
+struct EditCase {
+    const char* name;
+    std::string before;
+    std::string after;  // with the value "150"
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n";
+const std::string kLine = "  <VALUE name=\"zoom\" val=\"150\"/>\r\n";
+
+const EditCase kEditCases[] = {
+    {"LineWithCrLfIsReplacedWhole", kHead + "  <VALUE name=\"zoom\" val=\"125\"/>\r\n  <VALUE name=\"a\" val=\"1\"/>\r\n</PROPERTIES>\r\n",
+     kHead + kLine + "  <VALUE name=\"a\" val=\"1\"/>\r\n</PROPERTIES>\r\n"},
+    {"LastLineWithoutLineEnd", "x\n<VALUE name=\"zoom\" val=\"auto\"/>", "x\n" + kLine},
+    {"InsertedBeforeTheClosingTag", kHead + "  <VALUE name=\"a\" val=\"1\"/>\r\n</PROPERTIES>\r\n",
+     kHead + "  <VALUE name=\"a\" val=\"1\"/>\r\n" + kLine + "</PROPERTIES>\r\n"},
+    {"IndentedClosingTag", "<PROPERTIES>\r\n  </PROPERTIES>", "<PROPERTIES>\r\n  " + kLine + "</PROPERTIES>"},
+    {"EmptyTextBecomesAFreshDocument", "", kHead + kLine + "</PROPERTIES>\r\n"},
+    {"SingleQuotesAreNotRecognised", "<PROPERTIES>\r\n<VALUE name='zoom' val='125'/>\r\n</PROPERTIES>",
+     "<PROPERTIES>\r\n<VALUE name='zoom' val='125'/>\r\n" + kLine + "</PROPERTIES>"},
+    {"ValueBeforeNameIsNotRecognised", "<PROPERTIES>\r\n<VALUE val=\"125\" name=\"zoom\"/>\r\n</PROPERTIES>",
+     "<PROPERTIES>\r\n<VALUE val=\"125\" name=\"zoom\"/>\r\n" + kLine + "</PROPERTIES>"},
+    {"ElementSharingItsLineKeepsItsNeighbours",
+     "<PROPERTIES><VALUE name=\"a\" val=\"1\"/><VALUE name=\"zoom\" val=\"125\"/><VALUE name=\"b\" val=\"2\"/></PROPERTIES>",
+     "<PROPERTIES><VALUE name=\"a\" val=\"1\"/><VALUE name=\"zoom\" val=\"150\"/><VALUE name=\"b\" val=\"2\"/></PROPERTIES>"},
+    {"ElementSpreadOverTwoLines", "<PROPERTIES>\r\n  <VALUE name=\"zoom\"\r\n     val=\"125\"/>\r\n</PROPERTIES>\r\n",
+     "<PROPERTIES>\r\n" + kLine + "</PROPERTIES>\r\n"},
+    {"ClosingTagMissingKeepsReadableEntries", "<PROPERTIES>\r\n  <VALUE name=\"a\" val=\"&#233;\"/>\r\n  <VALUE name=\"b",
+     kHead + "  <VALUE name=\"a\" val=\"&#233;\"/>\r\n" + kLine + "</PROPERTIES>\r\n"},
+    {"TextThatIsNoDocument", "garbage", kHead + kLine + "</PROPERTIES>\r\n"},
+};
+
+class ZoomEditTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(ZoomEditTest, EditsOnlyTheZoomEntry) { EXPECT_EQ(vexo::withZoomEntry(GetParam().before, "150"), GetParam().after); }
+
+INSTANTIATE_TEST_SUITE_P(ZoomFile, ZoomEditTest, ::testing::ValuesIn(kEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZoomTest, SaveCreatesTheFolderAndKeepsOtherBytes) {
+    env_.set("VEXO_PLUGINS_SETTINGS_DIR", std::nullopt);
+    env_.set("APPDATA", dir_.utf8Path());
+    const auto file = dir_.path() / "Brennholt" / "plugins.settings";
+    ASSERT_TRUE(vexo::saveZoom(0));
+    EXPECT_EQ(readBytes(file), settingsDocument({{"zoom", "auto"}}));
+
+    const std::string foreign = "<?xml version=\"1.0\"?>\n<PROPERTIES>\n<!-- mine -->\n"
+                                "<VALUE name=\"other\" val=\"Gr\xC3\xBC\xC3\x9F" "e\"/>\n</PROPERTIES>\n";
+    writeBytes(file, foreign);
+    ASSERT_TRUE(vexo::saveZoom(175));
+    EXPECT_EQ(readBytes(file), "<?xml version=\"1.0\"?>\n<PROPERTIES>\n<!-- mine -->\n"
+                               "<VALUE name=\"other\" val=\"Gr\xC3\xBC\xC3\x9F" "e\"/>\n" + zoomLine("175") +
+                                   "</PROPERTIES>\n");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/root.h"
 
+#include "pixel_support.h"
 #include "root_support.h"
 #include "toolkit/button.h"
 #include "toolkit/group.h"
@@ -327,6 +328,9 @@ TEST_F(HiddenFocus, KeysDoNotReachAFocusedButtonOnAHiddenPage) {
   ASSERT_EQ(starts, 1);
   EXPECT_EQ(root->focused, start);  // still holds the focus on its hidden page
   EXPECT_EQ(root->activeFocus(), nullptr);
+  // ... and shows no ring over the page now in front.
+  const gfx::Image frame = testing::paintFrame(*root, 1.0f);
+  EXPECT_TRUE(testing::colourNear(testing::pixelAt(frame, 740, 537), root->theme->surface));
   send(keyEvent(kEventKeyDown, kHostKeyEnter));
   send(keyEvent(kEventKeyDown, kHostKeySpace));
   send(keyEvent(kEventKeyUp, kHostKeySpace));

@@ -27,10 +27,8 @@ class Input : public ::testing::Test {
   void SetUp() override { makeRoot(1.0f, 1.0f); }
 
   void makeRoot(float minZoom, float maxZoom) {
-    auto top = std::make_unique<Probe>("content", Rect{});
-    top->handlesPointer = false;
-    content = top.get();
-    root = std::make_unique<Root>(std::move(top), Size{900, 660}, testing::programTheme(), minZoom, maxZoom);
+    root = testing::probeRoot(&content, minZoom, maxZoom);
+    content->handlesPointer = false;
   }
 
   Button* addButton(Widget& parent, const std::string& label, Rect r, int* clicks) {

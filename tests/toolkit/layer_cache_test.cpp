@@ -19,9 +19,7 @@ class LayerCacheTest : public ::testing::Test {
   void SetUp() override {
     testing::setSwitch("VEXO_GUI_NOLAYER", nullptr);
     testing::setSwitch("VEXO_GUI_DEBUGRECTS", nullptr);
-    auto top = std::make_unique<Probe>("content", Rect{}, 0xff1b1e24);
-    content = top.get();
-    root = std::make_unique<Root>(std::move(top), Size{900, 660}, testing::programTheme(), 1.0f, 1.0f);
+    root = testing::probeRoot(&content);
     panel = addProbe(*content, "panel", {50, 50, 400, 300}, 0xff23262e);
     still = addProbe(*panel, "still", {20, 20, 100, 30}, 0xff404040);
     spinner = addProbe(*panel, "spinner", {200, 200, 20, 20}, 0xff79c7a3);

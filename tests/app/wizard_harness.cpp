@@ -178,4 +178,27 @@ void WizardTest::startCapture(const std::string& name) {
     clickOn(*wizard->startButton);
 }
 
+void WizardTest::finishCapture() {
+    while (wizard->page == 1) {
+        clickOn(*wizard->nextButton);
+    }
+}
+
+void WizardTest::captureLongRecord() {
+    startCapture("Long Pad 64");
+    const auto group = [this](int count, auto message) {
+        std::vector<DWORD_PTR> messages;
+        for (int n = 0; n < count; ++n) {
+            messages.push_back(message(n));
+        }
+        play(messages);
+        clickOn(*wizard->nextButton);
+    };
+    group(64, [](int n) { return ccMessage(1, n + 1, 64); });
+    group(64, [](int n) { return ccMessage(2, n + 1, 64); });
+    group(64, [](int n) { return noteOnMessage(10, n, 100); });
+    group(64, [](int n) { return noteOnMessage(3, n, 100); });
+    group(16, [](int n) { return ccMessage(4, n + 1, 64); });
+}
+
 }  // namespace vexospende::testing

@@ -93,8 +93,10 @@ WizardTest::WizardTest() {
     }
     vexo::setLanguage("en", false);
 
+    // Absolute, since a test may change the current folder.
     const char* base = std::getenv("VEXO_TEST_OUTPUT_DIR");
-    outDir = std::string(base != nullptr && *base != '\0' ? base : ".") + "/wizard-out/" + currentTestName();
+    const std::string root = base != nullptr && *base != '\0' ? base : std::filesystem::current_path().string();
+    outDir = root + "/wizard-out/" + currentTestName();
     outDirWide = widen(outDir);
     std::error_code error;
     std::filesystem::remove_all(std::filesystem::path(outDirWide), error);

@@ -2,6 +2,7 @@
 // queue by pumpMidi and applied to the record, then the damaged part of the frame painted,
 // against a plain memcpy of the frame. Prints the median of repeated runs.
 #include "app/ui/spende_app.h"
+#include "bench/median_time.h"
 #include "prefs/language.h"
 #include "tests/toolkit/root_support.h"
 #include "toolkit/canvas.h"
@@ -9,8 +10,6 @@
 #include "toolkit/gfx/image.h"
 #include "toolkit/root.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,23 +19,10 @@
 
 namespace {
 
-constexpr int kRepeats = 41;
 constexpr int kBurst = 1000;
 
-double medianMs(const std::function<void()>& prepare, const std::function<void()>& work) {
-    prepare();
-    work();  // warm-up: caches, first-use allocations
-    std::vector<double> times;
-    for (int i = 0; i < kRepeats; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto stop = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + kRepeats / 2, times.end());
-    return times[kRepeats / 2];
-}
+using vexobench::kRepeats;
+using vexobench::medianMs;
 
 void report(const char* what, double ms, double memcpyMs) {
     std::printf("  %-44s %8.3f ms  (%7.1f x memcpy, %6.2f us a message)\n", what, ms, ms / memcpyMs,
@@ -67,7 +53,7 @@ void benchmarkScale(float scale) {
 
     const std::size_t bytes = static_cast<std::size_t>(frame.stride()) * height;
     std::vector<std::uint8_t> copy(bytes);
-    const double memcpyMs = medianMs([] {}, [&] {
+    const double memcpyMs = medianMs([&] {
         std::memcpy(copy.data(), frame.data(), bytes);
         copy[bytes / 2] ^= 1;
     });
@@ -90,16 +76,14 @@ void benchmarkScale(float scale) {
         }
     };
 
-    const double pumpKnownMs = medianMs(queueKnobs, [&] { app.pumpMidi(); });
-    const double pumpPaintKnownMs = medianMs(queueKnobs, [&] {
+    const double pumpKnownMs = medianMs([&] { app.pumpMidi(); }, queueKnobs);
+    const auto pumpAndPaint = [&] {
         app.pumpMidi();
         paint();
-    });
-    const double pumpPaintNewMs = medianMs(queueNewKnobs, [&] {
-        app.pumpMidi();
-        paint();
-    });
-    const double fullPaintMs = medianMs([&] { root.invalidateAll(); }, paint);
+    };
+    const double pumpPaintKnownMs = medianMs(pumpAndPaint, queueKnobs);
+    const double pumpPaintNewMs = medianMs(pumpAndPaint, queueNewKnobs);
+    const double fullPaintMs = medianMs(paint, [&] { root.invalidateAll(); });
 
     std::printf("frame %d x %d at scale %.0f, bursts of %d messages\n", width, height, scale, kBurst);
     std::printf("  %-44s %8.3f ms\n", "memcpy of the frame", memcpyMs);

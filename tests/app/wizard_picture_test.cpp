@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,23 @@ std::vector<std::string> allLanguages() {
 class WizardPicture : public WizardTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
+        // A short folder, as a user's Documents folder is: the test's own is far longer
+        // than any status line, and a path is never split.
+        std::filesystem::create_directories(std::filesystem::path(outDirWide + L"\\Documents"));
+        std::filesystem::current_path(std::filesystem::path(outDirWide));
         vexo::setLanguage(GetParam(), false);
         AppHooks hooks = capturingHooks();
         hooks.useMidi = false;
         hooks.listDevices = [] {
             return std::vector<vexospende::MidiPortInfo>{{"Pad Station 49: Port 1", true}, {"Loop Box", false}};
         };
+        hooks.saveDir = "Documents";
         startWizard(std::move(hooks));
     }
+
+    void TearDown() override { std::filesystem::current_path(previousFolder); }
+
+    std::filesystem::path previousFolder = std::filesystem::current_path();
 
     void feed(std::initializer_list<std::vector<std::uint8_t>> messages) {
         for (const auto& bytes : messages) {
@@ -131,12 +141,12 @@ TEST_P(WizardPicture, SendStep) {
     harness->root->setClipboardText = nullptr;
     clickOn(*app().copyButton);
     expectTextsInside();
-    spendeOut.set(outDirWide + L"\\missing");
+    app().hooks.saveDir = "missing";
     clickOn(*app().saveButton);
     expectTextsInside();
     app().sendStatus = vexospende::ui::trWith(
         "The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.",
-        outDir + "/vexo-controller-spende-Pad_Station_49-2024-03-09.json");
+        "C:\\Users\\Musician\\Documents/vexo-controller-spende-Pad_Station_49-2024-03-09.json");
     expectTextsInside();
 }
 

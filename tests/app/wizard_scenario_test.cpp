@@ -10,7 +10,6 @@
 namespace {
 
 using namespace vexospende::testing;
-using vexospende::ui::SpendeApp;
 
 class WizardScenario : public WizardTest {
 protected:

@@ -1,7 +1,9 @@
+// The wizard test fixture: pinned environment, a fresh output folder, input helpers.
 #include "tests/app/wizard_harness.h"
 
 #include "prefs/language.h"
 #include "prefs/test_hooks.h"
+#include "prefs/utf.h"
 #include "tests/toolkit/root_support.h"
 
 #include <windows.h>
@@ -50,15 +52,7 @@ DWORD_PTR pressureMessage(int channel, int value) {
     return static_cast<DWORD_PTR>((0xD0 | (channel - 1)) | (value << 8));
 }
 
-std::wstring widen(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
+std::wstring widen(const std::string& utf8) { return vexo::utf8ToUtf16(utf8).value_or(std::wstring()); }
 
 std::string readWholeFile(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);

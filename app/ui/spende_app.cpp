@@ -2,7 +2,6 @@
 // pages' widgets are built in the spende_*_page.cpp files.
 #include "app/ui/spende_app.h"
 
-#include "app/midi_message.h"
 #include "app/report.h"
 #include "app/shell_open.h"
 #include "app/text_fields.h"
@@ -67,9 +66,9 @@ SpendeApp::SpendeApp(AppHooks appHooks) : vexo::Group(std::string()), hooks(std:
     framed = false;
 
     header = vexo::Widget::add(std::make_unique<Header>());
-    auto bar = std::make_unique<StepBar>();
-    bar->labels = {tr("Device"), tr("Capture"), tr("Send")};
-    bar->onSelect = [this](int segment) {
+    auto steps = std::make_unique<StepBar>();
+    steps->labels = {tr("Device"), tr("Capture"), tr("Send")};
+    steps->onSelect = [this](int segment) {
         if (segment == 0) {
             showStep(0);
         } else if (segment == 1) {
@@ -77,16 +76,16 @@ SpendeApp::SpendeApp(AppHooks appHooks) : vexo::Group(std::string()), hooks(std:
             showStep(1);
         }
     };
-    stepBar = vexo::Widget::add(std::move(bar));
+    stepBar = vexo::Widget::add(std::move(steps));
 
     buildDevice();
     buildCapture();
     buildSend();
 
-    auto bar2 = std::make_unique<Progress>();
-    bar2->valueSource = [this] { return progressValue(); };
-    bar2->activeSource = [this] { return page > 0; };
-    progress = vexo::Widget::add(std::move(bar2));
+    auto bar = std::make_unique<Progress>();
+    bar->valueSource = [this] { return progressValue(); };
+    bar->activeSource = [this] { return page > 0; };
+    progress = vexo::Widget::add(std::move(bar));
     footer = vexo::Widget::add(std::make_unique<Words>([this] { return footerText(); }, 13.0f, 1, false, false));
 
     if (hooks.useMidi) {
@@ -260,7 +259,7 @@ void SpendeApp::updateIdle(double dtMs) {
     if (page != 1 || donation.currentGroup > Wheels) {
         return;
     }
-    const int count = static_cast<int>(donation.groups[static_cast<std::size_t>(donation.currentGroup)].controls.size());
+    const int count = static_cast<int>(shownGroup().controls.size());
     const int key = donation.currentGroup * 1000 + count;
     if (key != idleKey) {
         idleKey = key;
@@ -313,8 +312,8 @@ void SpendeApp::pumpMidi() {
     }
 }
 
-CaptureGroup& SpendeApp::shownGroup() {
-    return donation.groups[static_cast<std::size_t>(std::clamp(donation.currentGroup, 0, static_cast<int>(Wheels)))];
+std::size_t SpendeApp::shownGroupIndex() const {
+    return static_cast<std::size_t>(std::clamp(donation.currentGroup, 0, static_cast<int>(Wheels)));
 }
 
 std::string SpendeApp::fileStem() const { return vexospende::fileStem(donation); }

@@ -21,6 +21,7 @@
 #include "toolkit/group.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,7 +166,9 @@ private:
     void closeAndForget();
     void updateIdle(double dtMs);
     // The group the Capture step shows: the current one, or the last once all are passed.
-    CaptureGroup& shownGroup();
+    CaptureGroup& shownGroup() { return donation.groups[shownGroupIndex()]; }
+    const CaptureGroup& shownGroup() const { return donation.groups[shownGroupIndex()]; }
+    std::size_t shownGroupIndex() const;
     void onStepperChanged(int value);
     void captureAgain();
     void skipGroup();

@@ -148,25 +148,23 @@ void SpendeApp::nextGroup() {
 }
 
 std::string SpendeApp::stepTitleText() const {
-    const int shown = std::min(donation.currentGroup, static_cast<int>(Wheels));
-    const int kind = donation.groups[static_cast<std::size_t>(std::max(shown, 0))].kind;
     return vexo::translateArgs("Step {0} of {1}: {2}",
                                {vexo::Text(std::to_string(donation.currentGroup + 1)),
-                                vexo::Text(std::to_string(kGroupCount)), vexo::Text(tr(groupTitle(kind)))});
+                                vexo::Text(std::to_string(kGroupCount)), vexo::Text(tr(groupTitle(shownGroup().kind)))});
 }
 
 std::string SpendeApp::instructionText() const {
     if (donation.currentGroup > Wheels) {
         return {};
     }
-    return tr(groupInstruction(donation.groups[static_cast<std::size_t>(donation.currentGroup)].kind));
+    return tr(groupInstruction(shownGroup().kind));
 }
 
 std::string SpendeApp::foundText() const {
     if (donation.currentGroup > Wheels) {
         return {};
     }
-    const CaptureGroup& group = donation.groups[static_cast<std::size_t>(donation.currentGroup)];
+    const CaptureGroup& group = shownGroup();
     return vexo::translateArgs("Found: {0} of {1}", {vexo::Text(std::to_string(group.controls.size())),
                                                      vexo::Text(std::to_string(group.expected))});
 }
@@ -174,7 +172,7 @@ std::string SpendeApp::foundText() const {
 std::string SpendeApp::hintText() const {
     const int cur = donation.currentGroup;
     if (idleMs >= kIdleHintMs && cur <= Wheels) {
-        const CaptureGroup& group = donation.groups[static_cast<std::size_t>(cur)];
+        const CaptureGroup& group = shownGroup();
         const bool turned = group.kind == Knobs || group.kind == Faders;
         if (turned && static_cast<int>(group.controls.size()) < group.expected) {
             return tr("No reaction? The control is probably at its end stop - turn it the other way.");

@@ -1,7 +1,9 @@
+// The wizard test fixture: pinned environment, a fresh output folder, input helpers.
 #include "tests/app/wizard_harness.h"
 
 #include "prefs/language.h"
 #include "prefs/test_hooks.h"
+#include "prefs/utf.h"
 #include "tests/toolkit/root_support.h"
 
 #include <windows.h>
@@ -50,15 +52,7 @@ DWORD_PTR pressureMessage(int channel, int value) {
     return static_cast<DWORD_PTR>((0xD0 | (channel - 1)) | (value << 8));
 }
 
-std::wstring widen(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
+std::wstring widen(const std::string& utf8) { return vexo::utf8ToUtf16(utf8).value_or(std::wstring()); }
 
 std::string readWholeFile(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
@@ -93,8 +87,10 @@ WizardTest::WizardTest() {
     }
     vexo::setLanguage("en", false);
 
+    // Absolute, since a test may change the current folder.
     const char* base = std::getenv("VEXO_TEST_OUTPUT_DIR");
-    outDir = std::string(base != nullptr && *base != '\0' ? base : ".") + "/wizard-out/" + currentTestName();
+    const std::string root = base != nullptr && *base != '\0' ? base : std::filesystem::current_path().string();
+    outDir = root + "/wizard-out/" + currentTestName();
     outDirWide = widen(outDir);
     std::error_code error;
     std::filesystem::remove_all(std::filesystem::path(outDirWide), error);
@@ -176,6 +172,29 @@ void WizardTest::startCapture(const std::string& name) {
     retype(*wizard->nameInput, name);
     clickOn(*wizard->consentCheck);
     clickOn(*wizard->startButton);
+}
+
+void WizardTest::finishCapture() {
+    while (wizard->page == 1) {
+        clickOn(*wizard->nextButton);
+    }
+}
+
+void WizardTest::captureLongRecord() {
+    startCapture("Long Pad 64");
+    const auto group = [this](int count, auto message) {
+        std::vector<DWORD_PTR> messages;
+        for (int n = 0; n < count; ++n) {
+            messages.push_back(message(n));
+        }
+        play(messages);
+        clickOn(*wizard->nextButton);
+    };
+    group(64, [](int n) { return ccMessage(1, n + 1, 64); });
+    group(64, [](int n) { return ccMessage(2, n + 1, 64); });
+    group(64, [](int n) { return noteOnMessage(10, n, 100); });
+    group(64, [](int n) { return noteOnMessage(3, n, 100); });
+    group(16, [](int n) { return ccMessage(4, n + 1, 64); });
 }
 
 }  // namespace vexospende::testing

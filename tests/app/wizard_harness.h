@@ -71,6 +71,11 @@ protected:
     void play(const std::vector<DWORD_PTR>& messages);
     // Types the name, ticks the consent and presses Start.
     void startCapture(const std::string& name);
+    // Presses "Next step" until the Send step shows.
+    void finishCapture();
+    // "Long Pad 64" with 64 knobs, faders, pads and buttons and 16 wheel controls, on the
+    // Send step: its mail link is 1781 bytes plus the typed firmware.
+    void captureLongRecord();
 
     // The folder VEXO_SPENDE_OUT names (UTF-8 and wide), emptied for each test.
     std::string outDir;

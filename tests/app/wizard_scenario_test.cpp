@@ -10,7 +10,6 @@
 namespace {
 
 using namespace vexospende::testing;
-using vexospende::ui::SpendeApp;
 
 class WizardScenario : public WizardTest {
 protected:
@@ -250,34 +249,12 @@ Possibly relative: 20@ch1
 
 class LongRecord : public WizardScenario {
 protected:
-    // A record whose readable report makes a mail link of 1781 bytes plus the firmware.
     void captureWithFirmware(const std::string& firmware) {
         harness.reset();
         links.clear();
         startWizard();
         typeInto(*app().firmwareInput, firmware);
-        startCapture("Long Pad 64");
-        std::vector<DWORD_PTR> messages;
-        for (int n = 1; n <= 64; ++n) messages.push_back(ccMessage(1, n, 64));
-        play(messages);
-        clickOn(*app().nextButton);
-        messages.clear();
-        for (int n = 1; n <= 64; ++n) messages.push_back(ccMessage(2, n, 64));
-        play(messages);
-        clickOn(*app().nextButton);
-        messages.clear();
-        for (int n = 0; n < 64; ++n) messages.push_back(noteOnMessage(10, n, 100));
-        play(messages);
-        clickOn(*app().nextButton);
-        messages.clear();
-        for (int n = 0; n < 64; ++n) messages.push_back(noteOnMessage(3, n, 100));
-        play(messages);
-        clickOn(*app().nextButton);
-        messages.clear();
-        for (int n = 1; n <= 16; ++n) messages.push_back(ccMessage(4, n, 64));
-        play(messages);
-        clickOn(*app().nextButton);
-        ASSERT_EQ(app().page, 2);
+        captureLongRecord();
         clickOn(*app().mailButton);
         ASSERT_EQ(links.size(), 1u);
     }

@@ -180,6 +180,17 @@ DWORD WINAPI play(void*) {
     }
 }
 
+MMRESULT setStarted(HMIDIIN handle, bool started) {
+    std::lock_guard<std::mutex> lock(inputsMutex);
+    OpenInput* input = inputOf(handle);
+    if (input == nullptr) {
+        return MMSYSERR_INVALHANDLE;
+    }
+    input->started = started;
+    input->startTick = started ? GetTickCount() : input->startTick;
+    return MMSYSERR_NOERROR;
+}
+
 std::string utf8(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                          nullptr, nullptr);
@@ -245,24 +256,11 @@ MMRESULT WINAPI midiInOpen(LPHMIDIIN handle, UINT deviceId, DWORD_PTR callback,
 }
 
 MMRESULT WINAPI midiInStart(HMIDIIN handle) {
-    std::lock_guard<std::mutex> lock(inputsMutex);
-    OpenInput* input = inputOf(handle);
-    if (input == nullptr) {
-        return MMSYSERR_INVALHANDLE;
-    }
-    input->started = true;
-    input->startTick = GetTickCount();
-    return MMSYSERR_NOERROR;
+    return setStarted(handle, true);
 }
 
 MMRESULT WINAPI midiInStop(HMIDIIN handle) {
-    std::lock_guard<std::mutex> lock(inputsMutex);
-    OpenInput* input = inputOf(handle);
-    if (input == nullptr) {
-        return MMSYSERR_INVALHANDLE;
-    }
-    input->started = false;
-    return MMSYSERR_NOERROR;
+    return setStarted(handle, false);
 }
 
 MMRESULT WINAPI midiInReset(HMIDIIN handle) {

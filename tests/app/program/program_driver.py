@@ -257,6 +257,23 @@ class Run:
         whole.unlink()
         return shot
 
+    def region_pixels(self, region):
+        """The raw pixels of a rectangle given in logical units, to notice a change."""
+        x, y, width, height = (round(value * self.scale) for value in region)
+        geometry = f"{width}x{height}+{self.origin[0] + x}+{self.origin[1] + y}"
+        return subprocess.run(["import", "-window", "root", "-crop", geometry, "-depth", "8", "rgb:-"],
+                              capture_output=True, check=True).stdout
+
+    def wait_for_change(self, region, before, what, timeout=15.0):
+        """Waits until the window shows the effect of an action in that rectangle: the
+        program answers input on its next pass, which a busy machine may delay."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.region_pixels(region) != before:
+                return
+            time.sleep(0.1)
+        raise TestFailure(f"the window did not change after {what}")
+
     def crop(self, shot, name, x, y, width, height):
         part = shot.with_name(f"{name}.png")
         subprocess.run(["convert", str(shot), "-crop", f"{width}x{height}+{x}+{y}", "+repage", str(part)],

@@ -41,6 +41,10 @@ SEND_BY_MAIL = (151, 546)
 SAVE_FILE = (386, 546)
 COPY_TEXT = (576, 546)
 FOOTER = (16, 630, 868, 22)
+# Where each step and each capture group shows its own title or first control.
+HEADING = (16, 106, 868, 26)
+# The Capture step's last-message line.
+HINT = (16, 498, 868, 22)
 DEVICE_AREA = (16, 106, 868, 184)
 
 DATE = re.compile(r"\d{4}-\d{2}-\d{2}")
@@ -75,17 +79,24 @@ def fill_device_step(run):
     run.click(*CONSENT_BOX)
 
 
+def click_and_wait(run, point, what):
+    before = run.region_pixels(HEADING)
+    run.click(*point)
+    run.wait_for_change(HEADING, before, what)
+
+
 def capture_every_group(setup, run, pictures):
     """From the filled Device step through the five groups to the Send step."""
-    run.click(*START)
+    click_and_wait(run, START, "Start")
     for index, messages in enumerate(GROUPS):
-        time.sleep(0.3)
+        # Each group's messages end with one that changes the last-message line.
+        before = run.region_pixels(HINT)
         run.send(*messages)
+        run.wait_for_change(HINT, before, f"the messages of group {index}")
         if index == 0 and pictures is not None:
             compare_screen(setup, run, "capture", pictures / "capture.png")
         # "Next step" four times, then "Finish" in the same place.
-        run.click(*NEXT)
-    time.sleep(0.5)
+        click_and_wait(run, NEXT, f"leaving group {index}")
 
 
 def reach_send_step(setup, run, pictures=None):

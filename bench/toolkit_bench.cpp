@@ -3,6 +3,7 @@
 // after one button changed, each against a plain memcpy of the frame. Prints the median of
 // repeated runs.
 #include "sample_tree.h"
+#include "bench/median_time.h"
 #include "toolkit/canvas.h"
 #include "toolkit/font.h"
 
@@ -18,20 +19,8 @@ namespace {
 
 constexpr int kLogicalWidth = 900;
 constexpr int kLogicalHeight = 660;
-constexpr int kRepeats = 41;
-
-double medianMs(const std::function<void()>& work) {
-  work();  // warm-up: caches, first-use allocations
-  std::vector<double> times;
-  for (int i = 0; i < kRepeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto stop = std::chrono::steady_clock::now();
-    times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-  }
-  std::nth_element(times.begin(), times.begin() + kRepeats / 2, times.end());
-  return times[kRepeats / 2];
-}
+using vexobench::kRepeats;
+using vexobench::medianMs;
 
 void report(const char* what, double ms, double memcpyMs) {
   std::printf("  %-28s %8.3f ms  (%6.1f x memcpy)\n", what, ms, ms / memcpyMs);

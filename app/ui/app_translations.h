@@ -6,7 +6,7 @@
 
 namespace vexospende::ui {
 
-// 62 rows. The English column is empty, so English always shows the key itself. Every
+// 63 rows. The English column is empty, so English always shows the key itself. Every
 // other cell holds the same "{N}" placeholders as its key.
 extern const vexo::TranslationTable appTranslations;
 

@@ -11,4 +11,8 @@ std::string trWith(const char* text, const std::string& argument) {
     return vexo::translateArgs(text ? text : "", {vexo::Text(argument)});
 }
 
+std::function<std::string()> trSource(const char* text) {
+    return [text] { return tr(text); };
+}
+
 }  // namespace vexospende::ui

@@ -16,6 +16,9 @@ constexpr float kPitchY = 54.0f;
 constexpr float kGap = 8.0f;
 constexpr float kChipWidth = 104.0f;
 constexpr float kChipHeight = 46.0f;
+// Room for a text on its chip: a long channel word with "endless" would otherwise run
+// into the next chip.
+constexpr float kTextWidth = kChipWidth - 8.0f;
 
 // At least one, and small enough for any rectangle (NaN and huge sizes included) to count
 // its cells without overflow.
@@ -42,8 +45,12 @@ void Chips::paint(vexo::Canvas& canvas, const vexo::Theme& theme) {
         fillRoundRect(canvas, x0, y0, kChipWidth, kChipHeight, theme.radius, lit ? theme.accent : theme.surface);
         fillRect(canvas, x0 + 8.0f, y0 + 42.0f, 88.0f, 2.0f, lit ? theme.background : kBrightMark);
         const float centre = x0 + kChipWidth / 2.0f;
-        bold.drawCentered(canvas, entries[i].label, centre, y0 + 21.0f, 14.0f, lit ? theme.background : theme.text);
-        regular.drawCentered(canvas, entries[i].detail, centre, y0 + 38.0f, 13.0f,
+        const Chip& chip = entries[i];
+        bold.drawCentered(canvas, chip.label, centre, y0 + 21.0f,
+                          sizeToFit(bold, chip.label, 14.0f, kTextWidth, canvas.scale),
+                          lit ? theme.background : theme.text);
+        regular.drawCentered(canvas, chip.detail, centre, y0 + 38.0f,
+                             sizeToFit(regular, chip.detail, 13.0f, kTextWidth, canvas.scale),
                              lit ? theme.background : theme.mutedText);
     }
     if (count > cells) {

@@ -8,6 +8,7 @@
 #include "toolkit/theme.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vexospende::ui {
 
@@ -37,6 +38,20 @@ inline void fillCircle(vexo::Canvas& canvas, float cx, float cy, float r, std::u
 
 inline void clipLocal(vexo::Canvas& canvas, float x, float y, float w, float h) {
     canvas.context().clipToRect(canvas.originX + x, canvas.originY + y, w, h);
+}
+
+// `size`, or the smaller size at which the text is no wider than `width`: a label that a
+// language makes longer stays inside its box rather than running into the next one.
+inline float sizeToFit(const vexo::Font& font, const std::string& text, float size, float width, float canvasScale) {
+    constexpr int kAttempts = 4;  // hinting keeps widths from shrinking exactly in step
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const float measured = font.measure(text, size, canvasScale);
+        if (!(measured > width) || !(width > 0.0f)) {
+            break;
+        }
+        size *= width / measured * 0.99f;
+    }
+    return size;
 }
 
 inline vexo::Font& boldFace(const vexo::Theme& theme) {

@@ -36,7 +36,7 @@ bool isUtf8(const std::string& text) {
 }
 
 TEST(AppTranslations, EveryRowIsTranslatedWithItsPlaceholders) {
-    ASSERT_EQ(appTranslations.rowCount, 62);
+    ASSERT_EQ(appTranslations.rowCount, 63);
     std::set<std::string> keys;
     for (int row = 0; row < appTranslations.rowCount; ++row) {
         const std::string key = appTranslations.englishKeys[row];

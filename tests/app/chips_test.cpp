@@ -76,4 +76,25 @@ TEST(ChipsPaint, HighlightsOneChip) {
     EXPECT_EQ(chips->access().role, vexo::kRoleList);
 }
 
+TEST(ChipsText, LongTextsStayOnTheirChip) {
+    vexospende::testing::WidgetHarness harness;
+    auto made = std::make_unique<Chips>();
+    made->entries = {{"CC 20", "cainéal 16 - gan deireadh"}, {"Πρόγραμμα 127", "κανάλι 16 - ατέρμονο"}, {"CC 1", "channel 1"}};
+    Chips* chips = harness.place(std::move(made), {16.0f, 242.0f, 868.0f, 244.0f});
+    vexospende::testing::TextRecorder recorder;
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        recorder.texts.clear();
+        harness.paint(scale);
+        ASSERT_EQ(recorder.texts.size(), 6u);
+        for (std::size_t i = 0; i < recorder.texts.size(); ++i) {
+            const vexo::Rect& b = recorder.texts[i].bounds;
+            const float left = (chips->rect.x + 112.0f * static_cast<float>(i / 2)) * scale;
+            EXPECT_GE(b.x, left) << recorder.texts[i].text;
+            EXPECT_LE(b.x + b.w, left + 104.0f * scale) << recorder.texts[i].text;
+        }
+    }
+    EXPECT_EQ(recorder.find("channel 1")->size, 13.0f) << "a text that fits keeps its size";
+}
+
 } // namespace

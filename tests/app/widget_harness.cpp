@@ -20,9 +20,11 @@ const vexo::TextDrawInfo* TextRecorder::find(const std::string& text) const {
     return nullptr;
 }
 
-WidgetHarness::WidgetHarness(vexo::Size size) {
-    auto group = std::make_unique<vexo::Group>(std::string());
-    group->framed = false;
+WidgetHarness::WidgetHarness(vexo::Size size) : WidgetHarness(std::make_unique<vexo::Group>(std::string()), size) {
+    content->framed = false;
+}
+
+WidgetHarness::WidgetHarness(std::unique_ptr<vexo::Group> group, vexo::Size size) {
     content = group.get();
     root = std::make_unique<vexo::Root>(std::move(group), size, vexo::testing::programTheme(), 1.0f, 1.0f);
     root->clipboardText = [this] {

@@ -34,6 +34,8 @@ public:
 class WidgetHarness {
 public:
     explicit WidgetHarness(vexo::Size size = {900.0f, 660.0f});
+    // Around a content widget of the caller's, such as the whole wizard.
+    explicit WidgetHarness(std::unique_ptr<vexo::Group> group, vexo::Size size = {900.0f, 660.0f});
     ~WidgetHarness();
 
     template <class T>

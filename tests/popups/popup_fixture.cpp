@@ -73,7 +73,7 @@ Point PopupTest::rowCentre(size_t level, int32_t index) const {
 void PopupTest::moveTo(Point p) { root->handleEvent(pointerEvent(kEventMove, p.x, p.y)); }
 
 void PopupTest::press(Point p) {
-  clock.advance(1000.0);  // never a double click
+  root->lastReleaseMs = -1e9;  // never a double click
   root->handleEvent(pointerEvent(kEventPress, p.x, p.y));
 }
 

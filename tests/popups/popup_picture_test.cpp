@@ -3,6 +3,7 @@
 #include "pixel_support.h"
 #include "popup_fixture.h"
 
+#include "popups/alert_panel.h"
 #include "toolkit/button.h"
 #include "toolkit/group.h"
 
@@ -119,6 +120,36 @@ TEST(PopupPicture, SelectionListShowsTheCurrentChoiceHoveredInAccent) {
   EXPECT_TRUE(colourNear(framePixel(frame, o.x + faders.x + faders.w - 4, o.y + faders.y + 3), theme.surface));
   EXPECT_TRUE(anyPixelNear(frame, {o.x + pads.x, o.y + pads.y, pads.w, pads.h}, theme.accent));
   EXPECT_FALSE(anyPixelNear(frame, {o.x + faders.x, o.y + faders.y, faders.w, faders.h}, theme.accent));
+}
+
+// An alert with a title, a message wrapped over two lines and three buttons, the default one
+// focused, as its dialog's Root paints it.
+TEST(PopupPicture, AlertWithThreeButtons) {
+  FakeClock clock;
+  const std::vector<DialogButton> buttons = {
+      {"Cancel", 0, false, true}, {"Don't save", 1, false, false}, {"Save", 2, true, false}};
+  auto owned = std::make_unique<AlertPanel>(nullptr, defaultAlertTheme(), Text("Save the report?"),
+                                            Text("The capture holds 24 controls. Save the report before "
+                                                 "the window closes, or they are gone."),
+                                            buttons);
+  AlertPanel* panel = owned.get();
+  const Size size{panel->width, panel->height};
+  Root root(std::move(owned), size, std::make_unique<Theme>(defaultAlertTheme()), 1.0f, 1.0f);
+  root.setFocus(panel->defaultButton);
+  root.tick(clock.now);
+
+  const gfx::Image frame = paintFrame(root, kScale);
+  writePng(frame, outputPath("popup_alert.png"));
+  EXPECT_TRUE(matchesReference(frame, "popup_alert"));
+
+  const Theme& theme = *root.theme;
+  EXPECT_TRUE(colourNear(framePixel(frame, 0.25f, size.h * 0.5f), theme.line));           // border
+  EXPECT_TRUE(colourNear(framePixel(frame, size.w - 0.25f, size.h * 0.5f), theme.line));
+  EXPECT_TRUE(colourNear(framePixel(frame, 6, 6), theme.background));
+  const Rect save = panel->defaultButton->globalRect();
+  EXPECT_TRUE(colourNear(framePixel(frame, save.x + 4, save.y + 4), theme.surface));
+  EXPECT_TRUE(colourNear(framePixel(frame, save.x + save.w * 0.5f, save.y - 3), theme.focusRing));
+  EXPECT_FLOAT_EQ(save.x + save.w, size.w - 20);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Frame-sized drawing costs of the toolkit: filling the frame, drawing 200 short labels and
-// pushing and popping 50 layers, each against a plain memcpy of the frame. Prints the
-// median of repeated runs.
+// Frame-sized drawing costs of the toolkit: filling the frame, drawing 200 short labels,
+// pushing and popping 50 layers, and painting the sample window through the Root whole and
+// after one button changed, each against a plain memcpy of the frame. Prints the median of
+// repeated runs.
+#include "sample_tree.h"
 #include "toolkit/canvas.h"
 #include "toolkit/font.h"
 
@@ -77,11 +79,30 @@ void benchmarkScale(float scale) {
     }
   });
 
+  // The sample window of the toolkit tests, painted the way the host paints a frame.
+  auto sample = vexo::testing::buildSampleTree();
+  vexo::Root& root = *sample->root;
+  auto paintRoot = [&] {
+    vexo::Canvas frameCanvas(context, scale);
+    root.paint(frameCanvas);
+  };
+  const double fullMs = medianMs([&] {
+    root.invalidateAll();
+    paintRoot();
+  });
+  const double oneButtonMs = medianMs([&] {
+    sample->refresh->pressed = !sample->refresh->pressed;
+    sample->refresh->repaint();
+    paintRoot();
+  });
+
   std::printf("frame %d x %d at scale %.0f (%zu bytes)\n", width, height, scale, bytes);
   report("memcpy of the frame", memcpyMs, memcpyMs);
   report("fill the frame", fillMs, memcpyMs);
   report("200 labels, 14 px", labelsMs, memcpyMs);
   report("50 layers pushed and popped", layersMs, memcpyMs);
+  report("sample window, full repaint", fullMs, memcpyMs);
+  report("sample window, one button", oneButtonMs, memcpyMs);
 }
 
 }  // namespace

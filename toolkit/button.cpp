@@ -17,7 +17,10 @@ Button::Button(std::string text, std::function<void()> action)
 void Button::click() {
   // A button disabled while its branch still held the focus or the pointer must not act:
   // it may stand on a page that is no longer shown.
-  if (enabled && onClick) onClick();
+  if (!enabled || !onClick) return;
+  // A copy runs: the action may destroy this button, and its own callable with it.
+  const std::function<void()> action = onClick;
+  action();
 }
 
 void Button::paint(Canvas& canvas, const Theme& theme) {

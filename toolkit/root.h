@@ -167,6 +167,11 @@ class Root : public View {
   // View units to logical units; unchanged while the zoom ratio is unknown.
   Point viewToLogical(float x, float y) const;
   void hideTooltipAndRestartTimer();
+  // What an unhandled right-button press on `target` does.
+  void runBindingHandler(Widget* target);
+  // Finds the widgets the background layer leaves out: the animated ones and what they
+  // overlap, and whether the layer can be used at all.
+  void rebuildLayerRoots();
   void paintGrip(Canvas& canvas);
   // The view size a zoom request stands for, clamped into the zoom range.
   void zoomedSize(float z, int& width, int& height) const;

@@ -2,7 +2,7 @@
 // to at most one flush every 12.5 ms, and the per-frame tick with the tooltip timer.
 #include "toolkit/root.h"
 
-#include "toolkit/env_switch.h"
+#include "toolkit/gui_switches.h"
 #include "toolkit/update_dispatcher.h"
 
 #include <cxxabi.h>
@@ -21,21 +21,6 @@ constexpr size_t kMaxPendingRects = 256;
 constexpr size_t kMaxDirtyRects = 6;
 // 80 flushes a second at most, with room for a clock that ticks at exactly 12.5 ms.
 constexpr double kFlushIntervalMs = 12.499999999;
-
-const EnvSwitch& singleRectSwitch() {
-  static const EnvSwitch s("VEXO_GUI_SINGLERECT");
-  return s;
-}
-
-const EnvSwitch& timingSwitch() {
-  static const EnvSwitch s("VEXO_GUI_TIMING");
-  return s;
-}
-
-const EnvSwitch& debugRectsSwitch() {
-  static const EnvSwitch s("VEXO_GUI_DEBUGRECTS");
-  return s;
-}
 
 float area(const Rect& r) { return r.w * r.h; }
 

@@ -188,23 +188,7 @@ void Root::dispatchPointer(int32_t kind, float x, float y, int32_t button, float
     }
     capture = target;
     const bool handled = target->onPointer(event);
-    if (button != 1 || handled || popup != nullptr) return;
-    // A right-button press nobody handled goes to the nearest control's binding handler.
-    Widget* control = nullptr;
-    for (Widget* w = target; w != nullptr; w = w->parent) {
-      if (w->bindings.size() == 1) {
-        control = w;
-        break;
-      }
-    }
-    if (control == nullptr) return;
-    for (Widget* w = control; w != nullptr; w = w->parent) {
-      if (w->bindingHandler) {
-        auto handler = w->bindingHandler;
-        handler(*control, *control->bindings[0]);
-        return;
-      }
-    }
+    if (button == 1 && !handled && popup == nullptr) runBindingHandler(target);
     return;
   }
 
@@ -216,6 +200,20 @@ void Root::dispatchPointer(int32_t kind, float x, float y, int32_t button, float
     }
   }
   if (kind == kPointerRelease) capture = nullptr;
+}
+
+void Root::runBindingHandler(Widget* target) {
+  // The nearest control (a widget with exactly one binding) goes to the nearest handler at
+  // or above it.
+  Widget* control = target;
+  while (control != nullptr && control->bindings.size() != 1) control = control->parent;
+  for (Widget* w = control; w != nullptr; w = w->parent) {
+    if (w->bindingHandler) {
+      auto handler = w->bindingHandler;  // the handler may replace itself
+      handler(*control, *control->bindings[0]);
+      return;
+    }
+  }
 }
 
 Widget* Root::hitTestWidget(Widget* widget, float x, float y, float ox, float oy) const {

@@ -4,7 +4,7 @@
 
 #include "toolkit/canvas.h"
 #include "toolkit/device_snap.h"
-#include "toolkit/env_switch.h"
+#include "toolkit/gui_switches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +15,6 @@ namespace vexo {
 namespace {
 
 constexpr float kRootMargin = 3.0f;
-
-const EnvSwitch& noLayerSwitch() {
-  static const EnvSwitch s("VEXO_GUI_NOLAYER");
-  return s;
-}
-
-const EnvSwitch& debugRectsSwitch() {
-  static const EnvSwitch s("VEXO_GUI_DEBUGRECTS");
-  return s;
-}
 
 bool overlapsStrictly(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -85,6 +75,54 @@ void Root::trackLayerDamage(Widget* source, const Rect& rect) {
   }
 }
 
+void Root::rebuildLayerRoots() {
+  LayerCache& layer = *layerCache;
+  std::vector<LayerWalkEntry> entries;
+  walkTree(*content, -1, true, false, entries);
+  WidgetSet walked;
+  for (const LayerWalkEntry& e : entries) walked.insert(e.widget);
+  for (auto it = layer.animated.begin(); it != layer.animated.end();) {
+    it = walked.count(*it) == 0 ? layer.animated.erase(it) : std::next(it);
+  }
+
+  const WidgetSet oldRoots = std::move(layer.roots);
+  const std::vector<Rect> oldRects = std::move(layer.rootRects);
+  layer.roots.clear();
+  layer.rootList.clear();
+  layer.rootRects.clear();
+  bool ok = true;
+  float animatedArea = 0.0f;
+  for (size_t i = 0; i < entries.size();) {
+    const LayerWalkEntry& e = entries[i];
+    if (!e.visible) {
+      i = static_cast<size_t>(e.subtreeEnd);
+      continue;
+    }
+    const Rect g = grownBy(e.rect, kRootMargin);
+    const bool animated = layer.animated.count(e.widget) != 0;
+    const bool overlapsRoot = std::any_of(layer.rootRects.begin(), layer.rootRects.end(),
+                                          [&](const Rect& r) { return overlapsStrictly(g, r); });
+    if (!animated && !overlapsRoot) {
+      ++i;
+      continue;
+    }
+    if (e.inTranslucent) ok = false;
+    layer.roots.insert(e.widget);
+    layer.rootList.push_back(e.widget);
+    layer.rootRects.push_back(g);
+    if (animated) animatedArea += e.rect.w * e.rect.h;
+    i = static_cast<size_t>(e.subtreeEnd);
+  }
+  layer.usable = ok && animatedArea <= logicalSize.w * 0.5f * logicalSize.h && !layer.rootList.empty();
+  layer.rebuildRoots = false;
+  // A widget that joins the roots leaves stale pixels of itself in the layer, and one
+  // that leaves them was never painted into it: both areas are painted afresh.
+  if (layer.roots != oldRoots) {
+    for (const Rect& r : oldRects) growDamage(layer.damage, r);
+    for (const Rect& r : layer.rootRects) growDamage(layer.damage, r);
+  }
+}
+
 bool Root::paintViaLayer(Canvas& canvas, gfx::Context& context, float ratio, float hostScale,
                          const std::vector<Rect>& snappedRects) {
   LayerCache& layer = *layerCache;
@@ -98,54 +136,7 @@ bool Root::paintViaLayer(Canvas& canvas, gfx::Context& context, float ratio, flo
     return false;
   }
 
-  if (layer.rebuildRoots) {
-    std::vector<LayerWalkEntry> entries;
-    walkTree(*content, -1, true, false, entries);
-    WidgetSet walked;
-    for (const LayerWalkEntry& e : entries) walked.insert(e.widget);
-    for (auto it = layer.animated.begin(); it != layer.animated.end();) {
-      it = walked.count(*it) == 0 ? layer.animated.erase(it) : std::next(it);
-    }
-
-    const WidgetSet oldRoots = std::move(layer.roots);
-    const std::vector<Rect> oldRects = std::move(layer.rootRects);
-    layer.roots.clear();
-    layer.rootList.clear();
-    layer.rootRects.clear();
-    bool ok = true;
-    float animatedArea = 0.0f;
-    for (size_t i = 0; i < entries.size();) {
-      const LayerWalkEntry& e = entries[i];
-      if (!e.visible) {
-        i = static_cast<size_t>(e.subtreeEnd);
-        continue;
-      }
-      const Rect g{e.rect.x - kRootMargin, e.rect.y - kRootMargin,
-                   std::max(e.rect.w + 2.0f * kRootMargin, 0.0f),
-                   std::max(e.rect.h + 2.0f * kRootMargin, 0.0f)};
-      const bool animated = layer.animated.count(e.widget) != 0;
-      const bool overlapsRoot = std::any_of(layer.rootRects.begin(), layer.rootRects.end(),
-                                            [&](const Rect& r) { return overlapsStrictly(g, r); });
-      if (!animated && !overlapsRoot) {
-        ++i;
-        continue;
-      }
-      if (e.inTranslucent) ok = false;
-      layer.roots.insert(e.widget);
-      layer.rootList.push_back(e.widget);
-      layer.rootRects.push_back(g);
-      if (animated) animatedArea += e.rect.w * e.rect.h;
-      i = static_cast<size_t>(e.subtreeEnd);
-    }
-    layer.usable = ok && animatedArea <= logicalSize.w * 0.5f * logicalSize.h && !layer.rootList.empty();
-    layer.rebuildRoots = false;
-    // A widget that joins the roots leaves stale pixels of itself in the layer, and one
-    // that leaves them was never painted into it: both areas are painted afresh.
-    if (layer.roots != oldRoots) {
-      for (const Rect& r : oldRects) growDamage(layer.damage, r);
-      for (const Rect& r : layer.rootRects) growDamage(layer.damage, r);
-    }
-  }
+  if (layer.rebuildRoots) rebuildLayerRoots();
 
   if (debugRectsSwitch().isSet()) {
     std::fprintf(stderr, "LAYER usable=%d roots=%zu animated=%zu\n", layer.usable ? 1 : 0,

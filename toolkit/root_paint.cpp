@@ -5,7 +5,7 @@
 
 #include "toolkit/canvas.h"
 #include "toolkit/device_snap.h"
-#include "toolkit/env_switch.h"
+#include "toolkit/gui_switches.h"
 #include "toolkit/font.h"
 
 #include <algorithm>
@@ -15,11 +15,6 @@
 namespace vexo {
 
 namespace {
-
-const EnvSwitch& debugRectsSwitch() {
-  static const EnvSwitch s("VEXO_GUI_DEBUGRECTS");
-  return s;
-}
 
 Rect scaled(const Rect& r, float f) { return {r.x * f, r.y * f, r.w * f, r.h * f}; }
 

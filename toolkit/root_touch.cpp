@@ -53,11 +53,9 @@ Widget* Root::touchHit(float x, float y) const {
   for (const Widget* w = h; w != nullptr; w = w->parent) {
     if (interactive(*w)) return h;
   }
+  // 22 view units, however small the view shows the content, up to 88 units.
   float radius = kTouchRadius;
-  if (logicalSize.w > 0.0f) {
-    const float q = static_cast<float>(viewWidth) / logicalSize.w;
-    radius = q > 0.25f ? kTouchRadius / q : kWidestTouchRadius;
-  }
+  if (logicalSize.w > 0.0f) radius = zoomRatio() > 0.25f ? kTouchRadius / zoomRatio() : kWidestTouchRadius;
   float best = 1e30f;
   const Widget* choice = nullptr;
   searchNear(*content, x, y, radius, best, choice);
@@ -91,7 +89,7 @@ void Root::handleTouch(int phase, int32_t id, float x, float y, double now) {
       dispatch(kPointerRelease, kOutside, kOutside);
       pinching = true;
       pinchStartDistance = std::max(distance(touches[0].pos, touches[1].pos), 1.0f);
-      pinchStartScale = logicalSize.w > 0.0f ? static_cast<float>(viewWidth) / logicalSize.w : 1.0f;
+      pinchStartScale = zoomRatio();
     }
     return;
   }

@@ -27,8 +27,7 @@ class Damage : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::setSwitch("VEXO_GUI_SINGLERECT", nullptr);
-    root = std::make_unique<Root>(std::make_unique<Probe>("content", Rect{}), Size{900, 660},
-                                  testing::programTheme(), 1.0f, 1.0f);
+    root = testing::probeRoot();
     clear();
   }
   void TearDown() override { testing::setSwitch("VEXO_GUI_SINGLERECT", nullptr); }

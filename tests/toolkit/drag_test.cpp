@@ -38,8 +38,7 @@ class DropZone : public Probe {
 class Drag : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::make_unique<Root>(std::make_unique<Probe>("content", Rect{}), Size{900, 660},
-                                  testing::programTheme(), 1.0f, 1.0f);
+    root = testing::probeRoot();
     zone = zoneAt(*root->content, "zone", {100, 100, 200, 200}, true, false);
   }
 

@@ -18,8 +18,7 @@ using testing::Probe;
 class FocusOrder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::make_unique<Root>(std::make_unique<Probe>("content", Rect{}), Size{900, 660},
-                                  testing::programTheme(), 1.0f, 1.0f);
+    root = testing::probeRoot();
   }
 
   Probe* focusable(Widget& parent, const std::string& id, Rect r, int32_t tabGroup = 0) {

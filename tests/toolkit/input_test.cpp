@@ -1,5 +1,6 @@
 #include "toolkit/root.h"
 
+#include "pixel_support.h"
 #include "root_support.h"
 #include "toolkit/button.h"
 #include "toolkit/group.h"
@@ -26,10 +27,8 @@ class Input : public ::testing::Test {
   void SetUp() override { makeRoot(1.0f, 1.0f); }
 
   void makeRoot(float minZoom, float maxZoom) {
-    auto top = std::make_unique<Probe>("content", Rect{});
-    top->handlesPointer = false;
-    content = top.get();
-    root = std::make_unique<Root>(std::move(top), Size{900, 660}, testing::programTheme(), minZoom, maxZoom);
+    root = testing::probeRoot(&content, minZoom, maxZoom);
+    content->handlesPointer = false;
   }
 
   Button* addButton(Widget& parent, const std::string& label, Rect r, int* clicks) {
@@ -327,6 +326,9 @@ TEST_F(HiddenFocus, KeysDoNotReachAFocusedButtonOnAHiddenPage) {
   ASSERT_EQ(starts, 1);
   EXPECT_EQ(root->focused, start);  // still holds the focus on its hidden page
   EXPECT_EQ(root->activeFocus(), nullptr);
+  // ... and shows no ring over the page now in front.
+  const gfx::Image frame = testing::paintFrame(*root, 1.0f);
+  EXPECT_TRUE(testing::colourNear(testing::pixelAt(frame, 740, 537), root->theme->surface));
   send(keyEvent(kEventKeyDown, kHostKeyEnter));
   send(keyEvent(kEventKeyDown, kHostKeySpace));
   send(keyEvent(kEventKeyUp, kHostKeySpace));

@@ -154,6 +154,12 @@ Probe* addProbe(Widget& parent, const std::string& id, Rect r, uint32_t colour) 
   return parent.add(std::make_unique<Probe>(id, r, colour));
 }
 
+std::unique_ptr<Root> probeRoot(Probe** content, float minZoom, float maxZoom, Size size) {
+  auto top = std::make_unique<Probe>("content", Rect{});
+  if (content != nullptr) *content = top.get();
+  return std::make_unique<Root>(std::move(top), size, programTheme(), minZoom, maxZoom);
+}
+
 TestPopup::TestPopup(float w, float h, uint32_t fill)
     : PopupBase("Menu"), width(w), height(h), colour(fill) {}
 

@@ -78,6 +78,10 @@ class Probe : public Widget {
 
 Probe* addProbe(Widget& parent, const std::string& id, Rect r, uint32_t colour = 0);
 
+// A Root in the program's theme over an empty probe; `content`, when given, receives it.
+std::unique_ptr<Root> probeRoot(Probe** content = nullptr, float minZoom = 1.0f, float maxZoom = 1.0f,
+                                Size size = {900, 660});
+
 // A one-panel popup of a fixed size that records what the Root hands it.
 class TestPopup : public PopupBase {
  public:

@@ -16,11 +16,6 @@ using testing::addProbe;
 using testing::Probe;
 using testing::TestPopup;
 
-std::unique_ptr<Root> makeRoot(Size size = {900, 660}, float minZoom = 1.0f, float maxZoom = 1.0f) {
-  return std::make_unique<Root>(std::make_unique<Probe>("content", Rect{}), size,
-                                testing::programTheme(), minZoom, maxZoom);
-}
-
 void expectRect(const Rect& r, float x, float y, float w, float h) {
   EXPECT_FLOAT_EQ(r.x, x);
   EXPECT_FLOAT_EQ(r.y, y);
@@ -29,7 +24,7 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
 }
 
 TEST(Root, StartsAtItsLogicalSizeWithEverythingToPaint) {
-  auto root = makeRoot();
+  auto root = testing::probeRoot();
   int w = 0, h = 0;
   root->viewSize(w, h);
   EXPECT_EQ(w, 900);
@@ -53,7 +48,7 @@ TEST(Root, StartsAtItsLogicalSizeWithEverythingToPaint) {
 }
 
 TEST(Root, ViewSizeIsTheLogicalSizeTruncated) {
-  auto root = makeRoot({900.7f, 660.2f});
+  auto root = testing::probeRoot(nullptr, 1.0f, 1.0f, {900.7f, 660.2f});
   int w = 0, h = 0;
   root->viewSize(w, h);
   EXPECT_EQ(w, 900);
@@ -61,7 +56,7 @@ TEST(Root, ViewSizeIsTheLogicalSizeTruncated) {
 }
 
 TEST(Root, ScaleNeverGoesBelowOne) {
-  auto root = makeRoot();
+  auto root = testing::probeRoot();
   const struct {
     float given;
     float stored;
@@ -74,7 +69,7 @@ TEST(Root, ScaleNeverGoesBelowOne) {
 }
 
 TEST(Root, ZoomRequestsAreClampedAndGoToTheHost) {
-  auto root = makeRoot({900, 660}, 0.5f, 2.0f);
+  auto root = testing::probeRoot(nullptr, 0.5f, 2.0f);
   root->setScale(2.0f);
   EXPECT_TRUE(root->zoomable());
   int minW = 0, minH = 0, maxW = 0, maxH = 0;
@@ -98,7 +93,7 @@ TEST(Root, ZoomRequestsAreClampedAndGoToTheHost) {
 }
 
 TEST(Root, ZoomWithoutAHostResizesItselfAndRepaintsEverything) {
-  auto root = makeRoot({900, 660}, 1.0f, 2.0f);
+  auto root = testing::probeRoot(nullptr, 1.0f, 2.0f);
   testing::paintFrame(*root, 1.0f);
   EXPECT_FALSE(root->needsPaint());
   root->requestZoom(1.5f);
@@ -112,7 +107,7 @@ TEST(Root, ZoomWithoutAHostResizesItselfAndRepaintsEverything) {
 }
 
 TEST(Root, SetFocusNotifiesOldAndNewOnceAndRepaintsTheRing) {
-  auto root = makeRoot();
+  auto root = testing::probeRoot();
   Probe* a = addProbe(*root->content, "a", {100, 100, 50, 20});
   Probe* b = addProbe(*root->content, "b", {300, 100, 50, 20});
   root->setFocus(a);
@@ -129,7 +124,7 @@ TEST(Root, SetFocusNotifiesOldAndNewOnceAndRepaintsTheRing) {
 }
 
 TEST(Root, AFocusHandlerThatMovesTheFocusOnGetsTheRingRepainted) {
-  auto root = makeRoot();
+  auto root = testing::probeRoot();
   Probe* other = addProbe(*root->content, "other", {500, 300, 40, 40});
   Probe* redirect = addProbe(*root->content, "redirect", {10, 10, 40, 40});
   redirect->focusable = true;
@@ -167,7 +162,7 @@ TEST(Root, DestructionUnfocusesWhileTheTreeStillStands) {
     std::vector<std::string>* log;
   };
   {
-    auto root = makeRoot();
+    auto root = testing::probeRoot();
     Widget* w = root->content->add(std::make_unique<Witness>(&log));
     root->setFocus(w);
   }
@@ -175,7 +170,7 @@ TEST(Root, DestructionUnfocusesWhileTheTreeStillStands) {
 }
 
 TEST(Root, PopupOpensBelowItsAnchorAndStaysInside) {
-  auto root = makeRoot();
+  auto root = testing::probeRoot();
   const struct {
     Rect anchor;
     float width, height;
@@ -201,7 +196,7 @@ TEST(Root, PopupOpensBelowItsAnchorAndStaysInside) {
 }
 
 TEST(Root, ShowingAPopupReplacesTheOpenOneAndTicksIt) {
-  auto root = makeRoot();
+  auto root = testing::probeRoot();
   root->showPopup(std::make_unique<TestPopup>(100, 50), {0, 0, 10, 10});
   auto second = std::make_unique<TestPopup>(100, 50);
   TestPopup* shown = second.get();

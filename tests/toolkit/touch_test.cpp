@@ -20,9 +20,7 @@ class Touch : public ::testing::Test {
   void SetUp() override { makeRoot(1.0f, 1.0f); }
 
   void makeRoot(float minZoom, float maxZoom) {
-    auto top = std::make_unique<Probe>("content", Rect{});
-    content = top.get();
-    root = std::make_unique<Root>(std::move(top), Size{900, 660}, testing::programTheme(), minZoom, maxZoom);
+    root = testing::probeRoot(&content, minZoom, maxZoom);
   }
 
   Probe* control(const std::string& id, Rect r) {

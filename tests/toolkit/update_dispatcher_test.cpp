@@ -72,8 +72,7 @@ TEST_F(Dispatcher, NothingIsDeliveredWithoutBothTheBitsAndTheHostsFlag) {
 }
 
 TEST_F(Dispatcher, ChangesPostedOnAnotherThreadArriveAtTheNextTickInOrder) {
-  auto root = std::make_unique<Root>(std::make_unique<testing::Probe>("content", Rect{}), Size{900, 660},
-                                     testing::programTheme(), 1.0f, 1.0f);
+  auto root = testing::probeRoot();
   auto first = newHost();
   auto second = newHost();
   LoggedValue a("a", &log), b("b", &log), c("c", &log);
@@ -97,8 +96,7 @@ TEST_F(Dispatcher, ChangesPostedOnAnotherThreadArriveAtTheNextTickInOrder) {
 }
 
 TEST_F(Dispatcher, UpdatesForAHostThatIsGoneAreDropped) {
-  auto root = std::make_unique<Root>(std::make_unique<testing::Probe>("content", Rect{}), Size{900, 660},
-                                     testing::programTheme(), 1.0f, 1.0f);
+  auto root = testing::probeRoot();
   auto kept = newHost();
   auto dropped = newHost();
   LoggedValue a("a", &log), b("b", &log);

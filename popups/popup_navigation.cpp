@@ -4,6 +4,7 @@
 
 #include "toolkit/root.h"
 
+#include <functional>
 #include <utility>
 
 namespace vexo {
@@ -161,7 +162,9 @@ void Popup::finishWith(const std::function<void()>& callback) {
 
 void Popup::activate(const MenuItem& row) {
   if (listMode) {
-    if (items.empty() || &row < items.data() || &row >= items.data() + items.size()) return;
+    // By identity: a row that merely looks like one of ours is not one of ours.
+    const std::less<const MenuItem*> before;
+    if (items.empty() || before(&row, items.data()) || !before(&row, items.data() + items.size())) return;
     const int32_t index = static_cast<int32_t>(&row - items.data());
     finishWith(onSelect ? std::function<void()>([this, index] { onSelect(index); }) : nullptr);
     return;

@@ -158,8 +158,9 @@ TEST_F(DialogTest, TheCloseRequestOfAnAlertWithoutButtonsReportsZero) {
 
 TEST_F(DialogTest, AClickReportsThatButtonsResult) {
   std::shared_ptr<DialogWindow> dialog =
-      openAlert({{"Cancel", 0, false, true}, {"Keep both", 1, false, false}, {"Replace", 2, true, false}});
+      openAlert({{"Later", 4, false, true}, {"Keep both", 1, false, true}, {"Replace", 2, true, false}});
   ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->options.escapeResult, 4);  // the first cancel button's
   const Rect r = buttonLabelled(*dialog, "Keep both")->globalRect();
   const float scale = dialog->window->scale();
   const LPARAM at = MAKELPARAM(static_cast<int>((r.x + r.w * 0.5f) * scale), static_cast<int>((r.y + r.h * 0.5f) * scale));

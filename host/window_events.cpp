@@ -102,8 +102,8 @@ struct EventSteps {
   bool isTouchEcho(double x, double y) const {
     if ((GetMessageExtraInfo() & kTouchSignatureMask) == kTouchSignature) return true;
     if (!d.touchSeen) return false;
-    const double window = hasActiveTouch(d.touchSlots) ? kEchoWhileFingerDownMs : kEchoAfterTouchMs;
-    return nowMs() - d.lastTouchMs <= window && std::hypot(x - d.lastTouchX, y - d.lastTouchY) <= kEchoDistance;
+    const double echoMs = hasActiveTouch(d.touchSlots) ? kEchoWhileFingerDownMs : kEchoAfterTouchMs;
+    return nowMs() - d.lastTouchMs <= echoMs && std::hypot(x - d.lastTouchX, y - d.lastTouchY) <= kEchoDistance;
   }
 
   void key(const WinlibKeyEvent& k) const {

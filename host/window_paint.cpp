@@ -19,6 +19,22 @@ namespace vexo {
 
 namespace {
 
+// The window's device context for one upload.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
 // Copies rows y0 to y1 of the image, columns x0 to x1, to the same place in the window.
 void uploadRect(HWND window, const gfx::Image& image, const PixelRect& area) {
   const int x = std::clamp(area.x0, 0, image.width());
@@ -35,11 +51,10 @@ void uploadRect(HWND window, const gfx::Image& image, const PixelRect& area) {
   header.biBitCount = 32;
   header.biCompression = BI_RGB;
   const uint8_t* rows = image.data() + static_cast<size_t>(y) * image.stride();
-  const HDC dc = GetDC(window);
-  if (!dc) return;
-  SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), x, 0, 0, static_cast<UINT>(h), rows,
+  const WindowDc dc(window);
+  if (!dc.get()) return;
+  SetDIBitsToDevice(dc.get(), x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), x, 0, 0, static_cast<UINT>(h), rows,
                     reinterpret_cast<const BITMAPINFO*>(&header), DIB_RGB_COLORS);
-  ReleaseDC(window, dc);
 }
 
 }  // namespace

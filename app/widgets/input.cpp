@@ -30,7 +30,9 @@ bool Input::hasSelection() const {
 
 std::size_t Input::selectionStart() const { return std::min({anchor, caret, text.size()}); }
 
-std::size_t Input::selectionEnd() const { return std::max(std::min(anchor, text.size()), std::min(caret, text.size())); }
+std::size_t Input::selectionEnd() const {
+    return std::max(std::min(anchor, text.size()), std::min(caret, text.size()));
+}
 
 float Input::caretOffset(std::size_t n, float canvasScale, const vexo::Font& font) const {
     return kTextLeft + font.measure(text.substr(0, std::min(n, text.size())), kTextSize, canvasScale);

@@ -46,8 +46,8 @@ bool Segmented::onPointer(const vexo::PointerEvent& event) {
     }
     const std::int64_t last = static_cast<std::int64_t>(options.size()) - 1;
     // A position whose cell is out of reach of an int counts as the first option.
-    const std::int64_t index = std::clamp<std::int64_t>(cellIndex(event.x, rect.w, options.size()).value_or(0), 0, last);
-    choose(index);
+    const std::int64_t index = cellIndex(event.x, rect.w, options.size()).value_or(0);
+    choose(std::clamp<std::int64_t>(index, 0, last));
     return true;
 }
 

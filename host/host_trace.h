@@ -4,8 +4,8 @@
 
 namespace vexo {
 
-bool timingSwitch();
-bool perFrameSwitch();
+bool timingOn();
+bool perFrameOn();
 
 // Adds one uploaded frame to the statistics shared by all windows; prints the per-frame
 // line when asked and a summary every 100 frames.

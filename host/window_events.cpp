@@ -161,7 +161,7 @@ struct EventSteps {
 
   void configure(const WinlibConfigureEvent& c) const {
     if (!d.zoomable()) return;
-    if (timingSwitch()) std::fprintf(stderr, "VEXO_GUI_SRC frame: X configure %dx%d\n", c.width, c.height);
+    if (timingOn()) std::fprintf(stderr, "VEXO_GUI_SRC frame: X configure %dx%d\n", c.width, c.height);
     const int width = c.width;
     const int height = c.height;
     if (width == 0 || height == 0) return;
@@ -265,7 +265,7 @@ void Window::Impl::onEvent(const WinlibEvent& event) {
   switch (event.kind) {
     case WINLIB_CONFIGURE: steps.configure(event.configure); break;
     case WINLIB_EXPOSE:
-      if (timingSwitch()) {
+      if (timingOn()) {
         std::fprintf(stderr, "VEXO_GUI_SRC frame: expose event %.0f,%.0f %.0fx%.0f (full repaint)\n",
                      static_cast<double>(event.expose.x), static_cast<double>(event.expose.y),
                      static_cast<double>(event.expose.width), static_cast<double>(event.expose.height));

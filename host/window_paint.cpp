@@ -100,7 +100,7 @@ void Window::Impl::updateNow() {
 void Window::Impl::paintFrameNow(bool incremental) {
   View* target = liveView();
   if (!target) return;
-  const bool timing = timingSwitch();
+  const bool timing = timingOn();
   const double t0 = timing ? nowMs() : 0.0;
 
   int width = 0;

@@ -157,7 +157,7 @@ void Window::Impl::limitToWorkAreaNow() {
 }
 
 void Window::Impl::hostSetSizeNow(int& width, int& height) {
-  if (timingSwitch()) std::fprintf(stderr, "VEXO_GUI_SRC frame: host set_size %dx%d\n", width, height);
+  if (timingOn()) std::fprintf(stderr, "VEXO_GUI_SRC frame: host set_size %dx%d\n", width, height);
   int newWidth = logicalWidth;
   int newHeight = logicalHeight;
   constrainLogical(width, height, newWidth, newHeight);
@@ -167,7 +167,7 @@ void Window::Impl::hostSetSizeNow(int& width, int& height) {
 
 void Window::Impl::setSizeNow(int width, int height, bool keepCurrent) {
   if (width == logicalWidth && height == logicalHeight) return;
-  if (timingSwitch()) {
+  if (timingOn()) {
     std::fprintf(stderr, "VEXO_GUI_SRC frame: new size %dx%d (was %dx%d)\n", width, height, logicalWidth,
                  logicalHeight);
   }

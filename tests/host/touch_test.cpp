@@ -209,12 +209,18 @@ TEST_F(TouchTest, TapsPressWidgetsAndPinchesZoomTheRoot) {
   window->show();
   updateFor(*window, 50);
 
+  // The real pointer may rest over the window; only what the finger does counts.
+  probes.left->pointers.clear();
   finger(kPointerDown, 1, 70, 50);
   finger(kPointerUp, 1, 70, 50);
-  ASSERT_EQ(probes.left->pointers.size(), 2u);
-  EXPECT_EQ(probes.left->pointers[0].kind, kPointerPress);
-  EXPECT_TRUE(probes.left->pointers[0].fromTouch);
-  EXPECT_EQ(probes.left->pointers[1].kind, kPointerRelease);
+  std::vector<PointerEvent> tap;
+  for (const PointerEvent& e : probes.left->pointers) {
+    if (e.kind != kPointerMove) tap.push_back(e);
+  }
+  ASSERT_EQ(tap.size(), 2u);
+  EXPECT_EQ(tap[0].kind, kPointerPress);
+  EXPECT_TRUE(tap[0].fromTouch);
+  EXPECT_EQ(tap[1].kind, kPointerRelease);
 
   finger(kPointerDown, 2, 150, 150);
   finger(kPointerDown, 3, 250, 150);

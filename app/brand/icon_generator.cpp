@@ -1,11 +1,15 @@
-// Writes app/brand/icon_pixels.cpp anew from the logo path. Run it by hand under Wine after
-// the logo changes, with the file to write as its argument:
-//   build/windows/wine-run build/windows/app/vexospende_icon_generator.exe app/brand/icon_pixels.cpp
-// The brand tests fail while the stored pixels differ from what this renders.
+// Writes app/brand/icon_pixels.cpp and the executable's icon file anew from the logo path.
+// Run it by hand under Wine after the logo changes, with the files to write as arguments
+// (one command line):
+//   build/windows/wine-run build/windows/app/vexospende_icon_generator.exe
+//       app/brand/icon_pixels.cpp app/brand/program_icon.ico
+// The brand tests fail while either file differs from what this renders.
+#include "app/brand/icon_file.h"
 #include "app/brand/icons.h"
 
 #include <cinttypes>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -27,12 +31,27 @@ bool writeArray(std::FILE* file, int size) {
     return true;
 }
 
+bool writeIconFile(const char* path) {
+    const std::vector<int> sizes(std::begin(vexospende::kStoredIconSizes), std::end(vexospende::kStoredIconSizes));
+    const std::vector<std::uint8_t> bytes = vexospende::iconFile(sizes, vexospende::renderIcon);
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vexospende_icon_generator <icon_pixels.cpp to write>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vexospende_icon_generator <icon_pixels.cpp to write> <.ico to write>\n");
         return 2;
+    }
+    if (!writeIconFile(argv[2])) {
+        std::fprintf(stderr, "vexospende_icon_generator: writing %s failed\n", argv[2]);
+        return 1;
     }
     // Binary mode keeps the line ends of the source file as they are in the repository.
     std::FILE* file = std::fopen(argv[1], "wb");

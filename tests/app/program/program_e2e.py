@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+# End-to-end tests of the real executable under Wine: the command line, and the whole job
+# of a user who picks a MIDI input, names it, captures its controls and saves, mails or
+# copies the report. Run by ctest inside Xvfb; one scenario per call:
+#   program_e2e.py --exe ... --stand-in ... <scenario>
+import argparse
+import re
+import subprocess
+import sys
+import time
+import traceback
+import urllib.parse
+from pathlib import Path
+
+from program_driver import LOGICAL_W, Run, Setup, TestFailure, check, same_picture
+
+INPUTS = ["Stand-in Keys", "Stand-in Pads \u00c4"]
+DEVICE_NAME = "Test Keys 25"
+FIRMWARE = "2.1.0"
+STEM = "vexo-controller-spende-Test_Keys_25-"
+MAIL_ADDRESS = "controllers@vexo-audio.com"
+
+# What the stand-in plays in each group: knobs (one of them sends only the value 1, like an
+# endless encoder, and a note that the Knobs group rejects), faders, pads (with a note-on of
+# velocity 0, which is a note-off), buttons and the wheels.
+GROUPS = [
+    ["B0 01 10", "B0 01 50", "B0 02 40", "B0 03 01", "B0 03 01", "B0 03 01", "90 24 7F"],
+    ["B1 07 00", "B1 07 7F"],
+    ["99 24 64", "99 26 50", "99 24 00"],
+    ["C0 05", "90 3C 7F"],
+    ["E0 00 40", "E0 7F 7F", "D0 30"],
+]
+
+# Centres of the wizard's controls, in logical units.
+NAME_FIELD = (665, 150)
+FIRMWARE_FIELD = (665, 222)
+CONSENT_BOX = (30, 597)
+START = (784, 596)
+NEXT = (784, 556)
+SEND_BY_MAIL = (151, 546)
+SAVE_FILE = (386, 546)
+COPY_TEXT = (576, 546)
+FOOTER = (16, 630, 868, 22)
+DEVICE_AREA = (16, 106, 868, 184)
+
+DATE = re.compile(r"\d{4}-\d{2}-\d{2}")
+
+
+def expected_report(setup, suffix, date):
+    text = (setup.expected / f"whole_job{suffix}").read_text(encoding="utf-8")
+    return text.replace("@DATE@", date)
+
+
+def wait_for(predicate, what, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise TestFailure(f"timed out waiting for {what}")
+
+
+def compare_screen(setup, run, name, reference, budget=0.005):
+    shot = run.screenshot(name)
+    same_picture(setup, shot, reference, budget, retake=lambda: run.screenshot(name))
+
+
+def fill_device_step(run):
+    run.click(*NAME_FIELD)
+    run.key("ctrl+a")
+    run.type(DEVICE_NAME)
+    run.click(*FIRMWARE_FIELD)
+    run.type(FIRMWARE)
+    run.click(*CONSENT_BOX)
+
+
+def capture_every_group(setup, run, pictures):
+    """From the filled Device step through the five groups to the Send step."""
+    run.click(*START)
+    for index, messages in enumerate(GROUPS):
+        time.sleep(0.3)
+        run.send(*messages)
+        if index == 0 and pictures is not None:
+            compare_screen(setup, run, "capture", pictures / "capture.png")
+        # "Next step" four times, then "Finish" in the same place.
+        run.click(*NEXT)
+    time.sleep(0.5)
+
+
+def reach_send_step(setup, run, pictures=None):
+    run.start()
+    run.wait_for_log(lambda lines: "open Stand-in Keys" in lines, "the first input opened by itself")
+    fill_device_step(run)
+    if pictures is not None:
+        compare_screen(setup, run, "device", pictures / "device.png")
+    capture_every_group(setup, run, pictures)
+    if pictures is not None:
+        compare_screen(setup, run, "send", pictures / "send.png")
+
+
+def finish(run):
+    code = run.close()
+    check(code == 0, f"closing the window ended the program with {code}")
+
+
+def saved_reports(run):
+    out = run.dir / "out"
+    files = wait_for(lambda: sorted(out.iterdir()) if len(list(out.iterdir())) == 2 else None,
+                     "the two report files")
+    names = [f.name for f in files]
+    check(names[0].startswith(STEM) and names[0].endswith(".json"), f"unexpected report files {names}")
+    date = names[0][len(STEM):-len(".json")]
+    check(DATE.fullmatch(date) is not None, f"no date in the file name {names[0]}")
+    check(names == [f"{STEM}{date}.json", f"{STEM}{date}.txt"], f"unexpected report files {names}")
+    return files, date
+
+
+def check_saved_reports(setup, run):
+    # Files are written in full before the status line changes; give the writes a moment.
+    time.sleep(0.5)
+    files, date = saved_reports(run)
+    for file, suffix in zip(files, (".json", ".txt")):
+        expected = expected_report(setup, suffix, date).encode("utf-8")
+        actual = file.read_bytes()
+        check(actual == expected, f"{file.name} differs from the expected report:\n{actual.decode(errors='replace')}")
+
+
+# --- scenarios -------------------------------------------------------------------------
+
+
+def scenario_command_line(setup):
+    run = Run(setup, "command_line", INPUTS)
+    code, err = run.run("--run-ms", "300", "--verbose", "--device", "Stand-in Keys")
+    check(code == 2, f"an unknown argument gave exit code {code}")
+    check(err == "vexo-controller-spende: unknown argument --verbose\r\n", f"unexpected message {err!r}")
+    # Nothing was created: the wizard would have listed the MIDI inputs at once.
+    check(run.log_lines() == [], f"the program went on after the unknown argument: {run.log_lines()}")
+
+    started = time.monotonic()
+    code, err = run.run("--run-ms", "300")
+    check(code == 0, f"--run-ms 300 gave exit code {code}: {err}")
+    check(err == "", f"unexpected messages: {err!r}")
+    check(time.monotonic() - started >= 0.3, "the program ended before its time limit")
+    check("open Stand-in Keys" in run.log_lines(), "the first input was not opened by itself")
+
+    code, err = run.run("--run-ms", "300", extra_env={"DISPLAY": None})
+    check(code == 1, f"without a display the exit code was {code}")
+    check(err == "vexo-controller-spende: no display\r\n", f"unexpected message {err!r}")
+
+    # "--scale" as the last argument is the system scale: 1.5 at 144 dots per inch. The
+    # window's width shows the scale it was opened with.
+    def window_width(*args):
+        with Run(setup, "command_line_scale", INPUTS) as scaled:
+            scaled.start("--run-ms", "4000", *args)
+            width = scaled.geometry()[2]
+            code = scaled.process.wait(timeout=60)
+            check(code == 0, f"{args} ended with {code}")
+            return width
+
+    try:
+        setup.set_registry("[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"LogPixels\"=dword:00000090\n")
+        system_width = window_width("--scale", "2", "--scale")
+    finally:
+        setup.set_registry("[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"LogPixels\"=dword:00000060\n")
+    check(abs(system_width - LOGICAL_W * 1.5) <= 20, f"the system scale 1.5 gave a window {system_width} wide")
+    given_width = window_width("--scale", "1.25")
+    check(abs(given_width - LOGICAL_W * 1.25) <= 20, f"--scale 1.25 gave a window {given_width} wide")
+
+
+def scenario_whole_job(setup):
+    with Run(setup, "whole_job", INPUTS) as run:
+        reach_send_step(setup, run, pictures=setup.screenshots)
+        run.click(*SAVE_FILE)
+        check_saved_reports(setup, run)
+        finish(run)
+
+
+def scenario_mail(setup):
+    with Run(setup, "mail", INPUTS) as run:
+        reach_send_step(setup, run)
+        run.click(*SEND_BY_MAIL)
+        link = wait_for(lambda: run.mail.exists() and run.mail.read_text(encoding="utf-8"), "the mail handler")
+        date = re.search(r"Date%3A%20(\d{4}-\d{2}-\d{2})", link)
+        check(date is not None, f"no date in the mail link {link}")
+        body = expected_report(setup, ".txt", date.group(1))
+        subject = "Controller mapping donation: " + DEVICE_NAME
+        expected = (f"mailto:{MAIL_ADDRESS}?subject={urllib.parse.quote(subject, safe='')}"
+                    f"&body={urllib.parse.quote(body, safe='')}")
+        check(link == expected, f"the mail handler received\n{link}\ninstead of\n{expected}")
+        check(list((run.dir / "out").iterdir()) == [], "a short report was mailed, yet files were saved")
+        finish(run)
+
+
+def scenario_copy(setup):
+    with Run(setup, "copy", INPUTS) as run:
+        reach_send_step(setup, run)
+        run.click(*COPY_TEXT)
+
+        def clipboard():
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
+            return result.stdout.decode("utf-8") if result.returncode == 0 and result.stdout else None
+
+        text = wait_for(clipboard, "text on the clipboard")
+        date = re.search(r"^Date: (\d{4}-\d{2}-\d{2})$", text, re.MULTILINE)
+        check(date is not None, f"no date in the copied text:\n{text}")
+        expected = expected_report(setup, ".txt", date.group(1))
+        check(text == expected, f"the clipboard holds\n{text!r}\ninstead of\n{expected!r}")
+        finish(run)
+
+
+def scenario_device_option(setup):
+    with Run(setup, "device_listed", INPUTS) as listed:
+        listed.start("--device", INPUTS[1])
+        listed.wait_for_log(lambda lines: f"open {INPUTS[1]}" in lines, f"the input {INPUTS[1]} opened")
+        opens = [line for line in listed.log_lines() if line.startswith(("open", "close"))]
+        check(opens == ["open Stand-in Keys", "close Stand-in Keys", f"open {INPUTS[1]}"],
+              f"unexpected opens and closes: {opens}")
+        shot = listed.screenshot("device_listed")
+        same_picture(setup, listed.crop(shot, "device_listed_area", *DEVICE_AREA),
+                     setup.references / "program_device_listed.png")
+        finish(listed)
+
+    with Run(setup, "device_unlisted", INPUTS) as unlisted:
+        unlisted.start("--device", "Nowhere")
+        unlisted.wait_for_log(lambda lines: "close Stand-in Keys" in lines, "the first input closed again")
+        # The list is polled every 2000 ms; an unchanged list must not open anything by itself.
+        time.sleep(2.5)
+        opens = [line for line in unlisted.log_lines() if line.startswith(("open", "close"))]
+        check(opens == ["open Stand-in Keys", "close Stand-in Keys"], f"unexpected opens and closes: {opens}")
+        shot = unlisted.screenshot("device_unlisted")
+        same_picture(setup, unlisted.crop(shot, "device_unlisted_footer", *FOOTER),
+                     setup.references / "program_device_unlisted_footer.png", budget=0.01)
+        finish(unlisted)
+
+
+def scenario_german(setup):
+    title = "Vexo Controller-Spende"
+    with Run(setup, "german", INPUTS, language="de") as run:
+        run.start(title=title)
+        run.wait_for_log(lambda lines: "open Stand-in Keys" in lines, "the first input opened by itself")
+        compare_screen(setup, run, "device_de", setup.references / "program_device_de.png")
+        fill_device_step(run)
+        capture_every_group(setup, run, None)
+        compare_screen(setup, run, "send_de", setup.references / "program_send_de.png")
+        run.click(*SAVE_FILE)
+        check_saved_reports(setup, run)
+        finish(run)
+
+
+# DLLs that every Windows installation has; a runtime of the compiler would be another.
+SYSTEM_DLLS = {
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "dwmapi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
+    "msimg32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
+    "uxtheme.dll", "version.dll", "winmm.dll",
+}
+
+
+def scenario_executable(setup):
+    dump = subprocess.run([setup.objdump, "-p", str(setup.exe)], capture_output=True, text=True, check=True).stdout
+    check("(Windows GUI)" in dump, "the program is not linked for the GUI subsystem")
+    imports = sorted({name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)})
+    check(imports and set(imports) <= SYSTEM_DLLS, f"the program needs DLLs besides the system's: {imports}")
+
+
+SCENARIOS = {
+    "executable": scenario_executable,
+    "command_line": scenario_command_line,
+    "whole_job": scenario_whole_job,
+    "mail": scenario_mail,
+    "copy": scenario_copy,
+    "device_option": scenario_device_option,
+    "german": scenario_german,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("exe", "stand-in", "wine-winmm", "mail-capture", "work", "expected", "screenshots", "references",
+                 "objdump"):
+        parser.add_argument(f"--{name}", required=True)
+    parser.add_argument("scenario", choices=["setup", "cleanup", *SCENARIOS])
+    args = parser.parse_args()
+    setup = Setup(args)
+    try:
+        if args.scenario == "setup":
+            setup.prepare_prefix()
+        elif args.scenario == "cleanup":
+            setup.stop_prefix()
+        else:
+            SCENARIOS[args.scenario](setup)
+    except TestFailure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -14,6 +14,8 @@ from pathlib import Path
 from types import SimpleNamespace
 
 ROOT = Path(__file__).resolve().parent.parent
+# The driver is imported from the source tree, which must stay free of compiled files.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(ROOT / "tests" / "app" / "program"))
 from program_driver import WINE, Run, Setup  # noqa: E402
 

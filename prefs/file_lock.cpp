@@ -16,8 +16,24 @@ FileLock::FileLock(const std::filesystem::path& settingsPath) : handle_(INVALID_
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) return;
-    OVERLAPPED at{};
-    locked_ = LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
+    // A waiting LockFileEx has no time limit, so the lock is asked for without waiting
+    // and asked again after short pauses until the time is up.
+    constexpr ULONGLONG kLongestWaitMs = 1000;
+    constexpr DWORD kPauseMs = 20;
+    const ULONGLONG deadline = GetTickCount64() + kLongestWaitMs;
+    for (;;) {
+        OVERLAPPED at{};
+        if (LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+            locked_ = true;
+            return;
+        }
+        if (GetLastError() != ERROR_LOCK_VIOLATION) return;
+        if (GetTickCount64() >= deadline) {
+            busy_ = true;
+            return;
+        }
+        Sleep(kPauseMs);
+    }
 }
 
 FileLock::~FileLock() {

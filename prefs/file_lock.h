@@ -9,8 +9,10 @@ namespace vexo {
 
 class FileLock {
 public:
-    // Waits until no other holder has the lock. The lock belongs to the open handle,
-    // so the system releases it when a holder exits or is killed.
+    // Waits about a second at most for another holder to let go: the writers run on the
+    // interface thread, which must not freeze while another program keeps the lock. The
+    // lock belongs to the open handle, so the system releases it when a holder exits or
+    // is killed.
     explicit FileLock(const std::filesystem::path& settingsPath);
     ~FileLock();
 
@@ -19,11 +21,15 @@ public:
 
     const std::string& lockPath() const { return lockPath_; }
     bool locked() const { return locked_; }
+    // Another holder kept the lock for the whole wait; a writer then writes nothing. (A
+    // lock file that cannot be opened or locked at all is not busy: the writer goes on.)
+    bool busy() const { return busy_; }
 
 private:
     std::string lockPath_;  // UTF-8, generic separators
     void* handle_;          // the lock file's HANDLE, or INVALID_HANDLE_VALUE
     bool locked_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace vexo

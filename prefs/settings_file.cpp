@@ -5,6 +5,12 @@
 
 namespace vexo {
 
+std::string settingLine(const std::string& key, const std::string& value) {
+    // Every entry of another product must read back as it was, so a value is never
+    // escaped into something that reads differently.
+    return "  <VALUE name=\"" + xmlEscapeExact(key) + "\" val=\"" + xmlEscapeExact(value) + "\"/>\r\n";
+}
+
 std::optional<std::string> SettingsFile::value(const std::string& key) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
@@ -16,20 +22,27 @@ void SettingsFile::set(const std::string& key, const std::string& value) {
     if (inserted) order_.push_back(it->first);
 }
 
-void SettingsFile::parse(const std::string& text) {
+SettingsScan scanSettings(std::string_view text) {
+    SettingsScan scan;
     const std::size_t start = text.find("<PROPERTIES");
-    if (start == std::string::npos) return;
-    const std::size_t end = text.find("</PROPERTIES", start);
+    if (start == std::string_view::npos) return scan;
+    scan.end = text.find("</PROPERTIES", start);
     std::size_t cursor = start;
     for (;;) {
         const std::size_t element = text.find("<VALUE", cursor);
-        if (element == std::string::npos || element > end) return;
+        if (element == std::string_view::npos || element > scan.end) return scan;
         const std::size_t close = text.find('>', element);
-        if (close == std::string::npos) return;
-        const std::string tag = text.substr(element, close - element + 1);
+        if (close == std::string_view::npos) return scan;
+        scan.elements.push_back({element, close - element + 1});
+        cursor = close + 1;
+    }
+}
+
+void SettingsFile::parse(const std::string& text) {
+    for (const AttributeSpan& element : scanSettings(text).elements) {
+        const std::string tag = text.substr(element.offset, element.length);
         const auto name = xmlAttribute(tag, "name");
         if (name && !name->empty()) set(*name, xmlAttribute(tag, "val").value_or(std::string()));
-        cursor = close + 1;
     }
 }
 
@@ -38,7 +51,7 @@ std::string SettingsFile::document() const {
     for (const std::string& key : order_) {
         const auto it = values_.find(key);
         if (it == values_.end()) continue;
-        text += "  <VALUE name=\"" + xmlEscape(key) + "\" val=\"" + xmlEscape(it->second) + "\"/>\r\n";
+        text += settingLine(key, it->second);
     }
     text += "</PROPERTIES>\r\n";
     return text;

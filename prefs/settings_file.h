@@ -6,12 +6,22 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "prefs/settings_xml.h"
+
 namespace vexo {
 
-class FileLock;
+// How SettingsFile::parse sees a text: the VALUE elements it reads, each from "<VALUE" to
+// its first '>' included, and where the entries end (npos when they run to the end).
+struct SettingsScan {
+    std::vector<AttributeSpan> elements;
+    std::size_t end = std::string::npos;
+};
+
+SettingsScan scanSettings(std::string_view text);
 
 class SettingsFile {
 public:
@@ -32,12 +42,11 @@ public:
     // The whole document: declaration, empty line, one line per key, CR LF line ends.
     std::string document() const;
 
-    // Replaces the file with document(), under the file's lock. Entries of the file
-    // that were not parsed into this store first are lost: to change one entry of a
-    // shared file use storeSetting.
+    // Replaces the file with document(), under the file's lock; false without writing
+    // when another program holds the lock longer than a moment. Entries of the file that
+    // were not parsed into this store first are lost: to change one entry of a shared
+    // file use storeSetting.
     bool save() const;
-    // The same for a caller that already holds the file's lock.
-    bool save(const FileLock& held) const;
 
 private:
     std::filesystem::path path_;
@@ -45,10 +54,14 @@ private:
     std::vector<std::string> order_;
 };
 
-// Sets one entry of the settings file and keeps every entry the file holds. The file
-// is read, changed and replaced under its lock, so a change that another product
-// makes meanwhile is not overwritten. A file that exists but cannot be read is never
-// replaced. True when the file holds the value afterwards.
+// One setting line of the document: indentation, the element, CR LF.
+std::string settingLine(const std::string& key, const std::string& value);
+
+// Sets one entry of the settings file and keeps every byte the file holds (see
+// rewriteEntry). The file is read, changed and replaced under its lock, so a change that
+// another product makes meanwhile is not overwritten; while another program holds the
+// lock longer than a moment, nothing is written. True when the file holds the value
+// afterwards.
 bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value);
 
 }  // namespace vexo

@@ -1,4 +1,6 @@
-// Writing the settings store back to the shared file under the file's lock.
+// Writing the settings store, and single entries, back to the shared file under the
+// file's lock.
+#include "prefs/entry_rewrite.h"
 #include "prefs/file_lock.h"
 #include "prefs/file_read.h"
 #include "prefs/replace_file.h"
@@ -17,29 +19,27 @@ void createParentDirectories(const std::filesystem::path& path) {
 
 }  // namespace
 
+const SettingsFileCalls& systemFileCalls() {
+    static const SettingsFileCalls calls{readFileBytes, replaceFileContents};
+    return calls;
+}
+
 bool SettingsFile::save() const {
     if (path_.empty()) return false;
     createParentDirectories(path_);
     const FileLock lock(path_);
-    return save(lock);
-}
-
-bool SettingsFile::save(const FileLock&) const {
+    if (lock.busy()) return false;
     return replaceFileContents(path_, document());
 }
 
 bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value) {
     if (path.empty()) return false;
     createParentDirectories(path);
+    // Taken before reading: another product's change made between our read and our
+    // replace would otherwise be lost.
     const FileLock lock(path);
-    const FileBytes current = readFileBytes(path);
-    if (current.state == FileState::Unreadable) return false;
-
-    SettingsFile store(path);
-    store.parse(current.bytes);
-    if (store.value(key) == value) return true;
-    store.set(key, value);
-    return store.save(lock);
+    if (lock.busy()) return false;
+    return rewriteEntry(systemFileCalls(), path, key, value);
 }
 
 }  // namespace vexo

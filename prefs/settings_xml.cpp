@@ -1,5 +1,6 @@
 // Escaping and unescaping of settings attribute values. Reading is lenient because
-// the file is written by several products; writing is strict and plain ASCII.
+// the file is written by several products; writing is plain ASCII wherever a reference
+// can say the same.
 #include "prefs/settings_xml.h"
 
 #include <cstdint>
@@ -95,25 +96,42 @@ void appendReference(std::string& out, std::uint32_t value) {
     out += ';';
 }
 
-}  // namespace
+// One UTF-8 sequence decoded when it is complete; otherwise the byte stands for itself.
+struct Sequence {
+    std::size_t length;
+    std::uint32_t value;
+};
 
-std::optional<std::string> xmlAttribute(const std::string& element, const std::string& name) {
-    const std::string needle = name + "=\"";
-    const std::size_t at = element.find(needle);
-    if (at == std::string::npos) return std::nullopt;
-    const std::size_t start = at + needle.size();
-    if (start >= element.size()) return std::nullopt;
-    const std::size_t quote = element.find('"', start);
-    if (quote == std::string::npos) return std::nullopt;
-    return unescape(std::string_view(element).substr(start, quote - start));
+Sequence sequenceAt(std::string_view text, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    std::uint32_t value = b0;
+    if (b0 >= 0xC0 && b0 <= 0xDF) {
+        length = 2;
+        value = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        value = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF7) {
+        length = 4;
+        value = b0 & 0x07;
+    }
+    if (length == 1 || i + length > text.size()) return {1, b0};
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if (!isContinuation(b)) return {1, b0};
+        value = (value << 6) | (b & 0x3F);
+    }
+    return {length, value};
 }
 
-std::string xmlEscape(const std::string& text) {
+// Nothing is dropped and every character reference is complete. With `exact`, bytes
+// whose reference would read back as other bytes are kept raw instead.
+std::string escape(const std::string& text, bool exact) {
     std::string out;
     out.reserve(text.size());
-    const std::size_t size = text.size();
     std::size_t i = 0;
-    while (i < size) {
+    while (i < text.size()) {
         const auto b0 = static_cast<unsigned char>(text[i]);
         switch (b0) {
         case '&': out += "&amp;"; ++i; continue;
@@ -127,34 +145,73 @@ std::string xmlEscape(const std::string& text) {
             ++i;
             continue;
         }
-        // Decode one UTF-8 sequence when it is complete; otherwise the byte stands for
-        // itself, so nothing is dropped and the file stays ASCII.
-        int length = 1;
-        std::uint32_t value = b0;
-        if (b0 >= 0xC0 && b0 <= 0xDF) {
-            length = 2;
-            value = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            value = b0 & 0x0F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF7) {
-            length = 4;
-            value = b0 & 0x07;
+        const Sequence sequence = sequenceAt(text, i);
+        if (exact && b0 >= 0x80) {
+            std::string readBack;
+            appendUtf8(readBack, sequence.value);
+            if (std::string_view(text).substr(i, sequence.length) != readBack) {
+                out += static_cast<char>(b0);
+                ++i;
+                continue;
+            }
         }
-        bool complete = length > 1 && i + static_cast<std::size_t>(length) <= size;
-        for (int k = 1; complete && k < length; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if (!isContinuation(b)) complete = false;
-            value = (value << 6) | (b & 0x3F);
-        }
-        if (!complete) {
-            length = 1;
-            value = b0;
-        }
-        appendReference(out, value);
-        i += static_cast<std::size_t>(length);
+        appendReference(out, sequence.value);
+        i += sequence.length;
     }
     return out;
 }
+
+}  // namespace
+
+std::optional<AttributeSpan> xmlAttributeSpan(std::string_view element, std::string_view name) {
+    const std::size_t size = element.size();
+    const auto endsToken = [](char c) { return isBlank(c) || c == '=' || c == '>' || c == '"' || c == '\''; };
+    std::size_t i = 0;
+    if (i < size && element[i] == '<') {
+        while (i < size && !endsToken(element[i]) && element[i] != '/') ++i;
+    }
+    // Every pass consumes at least one byte, so any text ends the walk.
+    while (i < size) {
+        if (isBlank(element[i])) {
+            ++i;
+            continue;
+        }
+        if (element[i] == '"' || element[i] == '\'') {  // a stray quoted run: skipped whole
+            const std::size_t close = element.find(element[i], i + 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            i = close + 1;
+            continue;
+        }
+        const std::size_t nameStart = i;
+        while (i < size && !endsToken(element[i])) ++i;
+        const std::string_view attribute = element.substr(nameStart, i - nameStart);
+        if (i >= size || element[i] != '=') {
+            if (i == nameStart) ++i;  // a lone '>'
+            continue;
+        }
+        ++i;
+        if (i < size && (element[i] == '"' || element[i] == '\'')) {
+            const char quote = element[i];
+            const std::size_t close = element.find(quote, i + 1);
+            // An open value runs to the end of the element: nothing after it is an attribute.
+            if (close == std::string_view::npos) return std::nullopt;
+            if (quote == '"' && attribute == name) return AttributeSpan{i + 1, close - (i + 1)};
+            i = close + 1;
+            continue;
+        }
+        while (i < size && !isBlank(element[i]) && element[i] != '>') ++i;  // unquoted: not ours to read
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> xmlAttribute(const std::string& element, const std::string& name) {
+    const auto span = xmlAttributeSpan(element, name);
+    if (!span) return std::nullopt;
+    return unescape(std::string_view(element).substr(span->offset, span->length));
+}
+
+std::string xmlEscape(const std::string& text) { return escape(text, false); }
+
+std::string xmlEscapeExact(const std::string& text) { return escape(text, true); }
 
 }  // namespace vexo

@@ -1,6 +1,7 @@
 // The process-wide zoom preference and its listeners.
 #include "prefs/zoom.h"
 
+#include "prefs/entry_rewrite.h"
 #include "prefs/environment.h"
 #include "prefs/listener_list.h"
 #include "prefs/test_hooks.h"
@@ -55,19 +56,6 @@ int percentFromText(std::string_view value) {
     return n < 1 ? 0 : snapToStep(n);
 }
 
-// Plain byte searches, not XML: the first name="zoom" counts, and its value is the
-// first val="..." after it.
-std::string_view zoomValueInText(std::string_view text) {
-    const std::size_t name = text.find("name=\"zoom\"");
-    if (name == std::string_view::npos) return {};
-    const std::size_t val = text.find("val=\"", name);
-    if (val == std::string_view::npos) return {};
-    const std::size_t start = val + 5;
-    const std::size_t quote = text.find('"', start);
-    if (quote == std::string_view::npos) return {};
-    return text.substr(start, quote - start);
-}
-
 void loadZoom(ZoomState& state) {
     state.loaded = true;
     state.percent = 0;
@@ -76,7 +64,9 @@ void loadZoom(ZoomState& state) {
         return;
     }
     const std::string text = readTextFile(zoomSettingsPath());
-    state.percent = percentFromText(zoomValueInText(text));
+    // Plain byte searches, not XML, as every product reads the zoom: the first
+    // name="zoom" counts, and its value is the first val="..." after it.
+    state.percent = percentFromText(firstNamedValue(text, "zoom").value_or(std::string_view()));
 }
 
 ZoomState& loadedZoomState() {

@@ -57,8 +57,11 @@ const ParseCase kParseCases[] = {
      {{"a", "3"}, {"b", "2"}}},
     {"ElementSpreadOverLines", "<PROPERTIES>\r\n<VALUE\r\n  name=\"a\"\r\n  val=\"1\"\r\n/>\r\n</PROPERTIES>",
      {{"a", "1"}}},
-    {"FilenameAttributeGivesTheKey", "<PROPERTIES><VALUE filename=\"f\" name=\"a\" val=\"1\"/></PROPERTIES>",
-     {{"f", "1"}}},
+    {"AttributeNamesMatchOnlyWhole", "<PROPERTIES><VALUE filename=\"f\" name=\"a\" interval=\"9\" val=\"1\"/></PROPERTIES>",
+     {{"a", "1"}}},
+    {"KeyEndingInValEquals", "<PROPERTIES><VALUE name=\"interval=\" val=\"5\"/></PROPERTIES>", {{"interval=", "5"}}},
+    {"ValueHoldingAnAttribute", "<PROPERTIES><VALUE name=\"a val=\" val=\"5\"/><VALUE val=\" name=\" name=\"b\"/></PROPERTIES>",
+     {{"a val=", "5"}, {"b", " name="}}},
     {"RawGreaterThanEndsTheElement",
      "<PROPERTIES><VALUE name=\"a\" val=\"x>y\"/><VALUE name=\"b\" val=\"2\"/></PROPERTIES>",
      {{"a", ""}, {"b", "2"}}},
@@ -130,6 +133,12 @@ TEST(SettingsFile, AttributeLookup) {
     EXPECT_EQ(vexo::xmlAttribute("<VALUE val=\"", "val"), std::nullopt);
     EXPECT_EQ(vexo::xmlAttribute("<VALUE val=\"\"/>", "val"), "");
     EXPECT_EQ(vexo::xmlAttribute("<VALUE val='a'/>", "val"), std::nullopt);
+    // Unquoted and single-quoted values are skipped whole, so nothing inside them is taken
+    // for an attribute.
+    EXPECT_EQ(vexo::xmlAttribute("<VALUE x=a val=\"1\"/>", "val"), "1");
+    EXPECT_EQ(vexo::xmlAttribute("<VALUE x=' val=\"2\"' val=\"1\"/>", "val"), "1");
+    EXPECT_EQ(vexo::xmlAttribute("<VALUE checked val=\"1\"/>", "val"), "1");
+    EXPECT_EQ(vexo::xmlAttribute("<VALUE name=\"open val=\"1\"/>", "val"), std::nullopt);
 }
 
 struct LocationCase {

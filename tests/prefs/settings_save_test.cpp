@@ -1,5 +1,6 @@
 // Writing the shared settings file: escaping, the document, the replacement through a
 // temporary file, and the lock shared with the other products.
+#include "prefs/entry_rewrite.h"
 #include "prefs/file_lock.h"
 #include "prefs/file_write_calls.h"
 #include "prefs/settings_file.h"
@@ -9,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 using namespace prefs_test;
@@ -103,8 +105,9 @@ TEST_F(SettingsSaveTest, StoreSettingChangesOneEntryAndKeepsTheRest) {
                                 "<VALUE name=\"language\" val=\"fr\"/>\n</PROPERTIES>\n";
     writeBytes(settingsFile(), foreign);
     ASSERT_TRUE(vexo::storeSetting(settingsFile(), "language", "de"));
-    EXPECT_EQ(readBytes(settingsFile()),
-              settingsDocument({{"other.product", "Gr&#252;&#223;e"}, {"language", "de"}}));
+    EXPECT_EQ(readBytes(settingsFile()), "<?xml version=\"1.0\"?>\n<PROPERTIES>\n<VALUE name=\"other.product\" "
+                                         "val=\"Gr&#252;&#223;e\"/><VALUE name=\"language\" val=\"de\"/>\n</PROPERTIES>\n");
+    EXPECT_FALSE(std::filesystem::exists(vexo::backupPath(settingsFile())));
 }
 
 TEST_F(SettingsSaveTest, StoreSettingWritesNothingWhenTheValueIsThere) {
@@ -215,8 +218,9 @@ TEST_P(WriteFailureTest, OldFileStaysAndTheFailureIsReported) {
 INSTANTIATE_TEST_SUITE_P(SettingsSave, WriteFailureTest, ::testing::ValuesIn(kWriteFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every writer of the file waits for the lock, and a holder that is killed releases it:
-// the lock belongs to the dead process's handle, not to the lock file on disk.
+// Every writer of the file gives up after a bounded wait while another program holds the
+// lock, leaving the file as it was, and writes once the holder is gone: the lock belongs
+// to the dead process's handle, not to the lock file on disk.
 struct Writer {
     const char* name;
     bool (*write)(const std::filesystem::path& file);
@@ -238,24 +242,25 @@ const Writer kWriters[] = {
 
 class LockTest : public SettingsTest, public ::testing::WithParamInterface<Writer> {};
 
-TEST_P(LockTest, WriterWaitsForAKilledHolder) {
-    writeBytes(settingsFile(), settingsDocument({{"other", "1"}}));
+TEST_P(LockTest, WriterGivesUpWhileHeldAndWritesAfterwards) {
+    const std::string original = settingsDocument({{"other", "1"}});
+    writeBytes(settingsFile(), original);
     ChildProcess holder({"hold-lock", utf8(settingsFile().wstring())});
     ASSERT_TRUE(holder.started());
     ASSERT_TRUE(waitUntilLockIsHeld(settingsFile(), 30000));
 
-    std::atomic<bool> done{false};
-    bool result = false;
-    std::thread writer([&] {
-        result = GetParam().write(settingsFile());
-        done = true;
-    });
-    Sleep(300);
-    EXPECT_FALSE(done) << "wrote while another process held the lock";
+    // The holder never lets go by itself; a writer that waited for it would only return
+    // once the holder is killed, long after the generous limit.
+    auto write = std::async(std::launch::async, [&] { return GetParam().write(settingsFile()); });
+    const bool returnedWhileHeld = write.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     holder.kill();
-    writer.join();
-    EXPECT_TRUE(result);
+    EXPECT_TRUE(returnedWhileHeld) << "waited for the holder";
+    EXPECT_FALSE(write.get()) << "wrote while another process held the lock";
+    EXPECT_EQ(readBytes(settingsFile()), original);
+
+    EXPECT_TRUE(GetParam().write(settingsFile()));
     EXPECT_NE(readBytes(settingsFile())->find("name=\"other\" val=\"1\""), std::string::npos);
+    EXPECT_NE(readBytes(settingsFile()), original);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsSave, LockTest, ::testing::ValuesIn(kWriters),

@@ -1,10 +1,13 @@
-// The zoom preference: reading it, stepping it, telling listeners, and the text edit of
-// its one entry in the shared settings file.
+// The zoom preference: reading it, stepping it, telling listeners, and writing its one
+// entry into the shared settings file.
 #include "prefs/zoom.h"
 #include "prefs/zoom_file.h"
 #include "prefs_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
 
 using namespace prefs_test;
 
@@ -148,46 +151,6 @@ TEST(ZoomFile, Location) {
     EXPECT_EQ(vexo::zoomSettingsPath(), "D:\\dir/plugins.settings");
 }
 
-struct EditCase {
-    const char* name;
-    std::string before;
-    std::string after;  // with the value "150"
-};
-
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
-
-const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n";
-const std::string kLine = "  <VALUE name=\"zoom\" val=\"150\"/>\r\n";
-
-const EditCase kEditCases[] = {
-    {"LineWithCrLfIsReplacedWhole", kHead + "  <VALUE name=\"zoom\" val=\"125\"/>\r\n  <VALUE name=\"a\" val=\"1\"/>\r\n</PROPERTIES>\r\n",
-     kHead + kLine + "  <VALUE name=\"a\" val=\"1\"/>\r\n</PROPERTIES>\r\n"},
-    {"LastLineWithoutLineEnd", "x\n<VALUE name=\"zoom\" val=\"auto\"/>", "x\n" + kLine},
-    {"InsertedBeforeTheClosingTag", kHead + "  <VALUE name=\"a\" val=\"1\"/>\r\n</PROPERTIES>\r\n",
-     kHead + "  <VALUE name=\"a\" val=\"1\"/>\r\n" + kLine + "</PROPERTIES>\r\n"},
-    {"IndentedClosingTag", "<PROPERTIES>\r\n  </PROPERTIES>", "<PROPERTIES>\r\n  " + kLine + "</PROPERTIES>"},
-    {"EmptyTextBecomesAFreshDocument", "", kHead + kLine + "</PROPERTIES>\r\n"},
-    {"SingleQuotesAreNotRecognised", "<PROPERTIES>\r\n<VALUE name='zoom' val='125'/>\r\n</PROPERTIES>",
-     "<PROPERTIES>\r\n<VALUE name='zoom' val='125'/>\r\n" + kLine + "</PROPERTIES>"},
-    {"ValueBeforeNameIsNotRecognised", "<PROPERTIES>\r\n<VALUE val=\"125\" name=\"zoom\"/>\r\n</PROPERTIES>",
-     "<PROPERTIES>\r\n<VALUE val=\"125\" name=\"zoom\"/>\r\n" + kLine + "</PROPERTIES>"},
-    {"ElementSharingItsLineKeepsItsNeighbours",
-     "<PROPERTIES><VALUE name=\"a\" val=\"1\"/><VALUE name=\"zoom\" val=\"125\"/><VALUE name=\"b\" val=\"2\"/></PROPERTIES>",
-     "<PROPERTIES><VALUE name=\"a\" val=\"1\"/><VALUE name=\"zoom\" val=\"150\"/><VALUE name=\"b\" val=\"2\"/></PROPERTIES>"},
-    {"ElementSpreadOverTwoLines", "<PROPERTIES>\r\n  <VALUE name=\"zoom\"\r\n     val=\"125\"/>\r\n</PROPERTIES>\r\n",
-     "<PROPERTIES>\r\n" + kLine + "</PROPERTIES>\r\n"},
-    {"ClosingTagMissingKeepsReadableEntries", "<PROPERTIES>\r\n  <VALUE name=\"a\" val=\"&#233;\"/>\r\n  <VALUE name=\"b",
-     kHead + "  <VALUE name=\"a\" val=\"&#233;\"/>\r\n" + kLine + "</PROPERTIES>\r\n"},
-    {"TextThatIsNoDocument", "garbage", kHead + kLine + "</PROPERTIES>\r\n"},
-};
-
-class ZoomEditTest : public ::testing::TestWithParam<EditCase> {};
-
-TEST_P(ZoomEditTest, EditsOnlyTheZoomEntry) { EXPECT_EQ(vexo::withZoomEntry(GetParam().before, "150"), GetParam().after); }
-
-INSTANTIATE_TEST_SUITE_P(ZoomFile, ZoomEditTest, ::testing::ValuesIn(kEditCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(ZoomTest, SaveCreatesTheFolderAndKeepsOtherBytes) {
     env_.set("VEXO_PLUGINS_SETTINGS_DIR", std::nullopt);
     env_.set("APPDATA", dir_.utf8Path());
@@ -202,6 +165,35 @@ TEST_F(ZoomTest, SaveCreatesTheFolderAndKeepsOtherBytes) {
     EXPECT_EQ(readBytes(file), "<?xml version=\"1.0\"?>\n<PROPERTIES>\n<!-- mine -->\n"
                                "<VALUE name=\"other\" val=\"Gr\xC3\xBC\xC3\x9F" "e\"/>\n" + zoomLine("175") +
                                    "</PROPERTIES>\n");
+}
+
+// While another program holds the settings lock the zoom still changes, but its entry
+// is left unwritten after a bounded wait instead of freezing the window; the next step
+// after the holder lets go writes it.
+TEST_F(ZoomTest, StepDoesNotWaitForAnotherProgramsLock) {
+    const std::string original = settingsDocument({{"other", "1"}, {"zoom", "100"}});
+    writeBytes(settingsFile(), original);
+    ChildProcess holder({"hold-lock", utf8(settingsFile().wstring())});
+    ASSERT_TRUE(holder.started());
+    ASSERT_TRUE(waitUntilLockIsHeld(settingsFile(), 30000));
+
+    int calls = 0;
+    const int id = vexo::addZoomListener([&] { ++calls; });
+    // The holder never lets go by itself: a step that waited for it would hang until the
+    // holder is killed below, long after the generous limit.
+    auto step = std::async(std::launch::async, [] { return vexo::stepZoom(+1, 1.0f); });
+    const bool returnedWhileHeld = step.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool holderAlive = !holder.wait(0);
+    holder.kill();
+    EXPECT_TRUE(returnedWhileHeld) << "the zoom step waited for the lock";
+    EXPECT_TRUE(holderAlive);
+    EXPECT_EQ(step.get(), 125);
+    EXPECT_EQ(calls, 1) << "the window still zooms";
+    EXPECT_EQ(readBytes(settingsFile()), original);
+
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 150);
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "150"}}));
+    vexo::removeZoomListener(id);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// Setting one entry of the shared settings file without losing a byte another product
+// wrote: an edit in place where the text allows one, else a copy of the old file beside
+// it and a fresh document. Text work behind a small file layer, so that it runs the same
+// on any system and against files held in memory.
+#pragma once
+
+#include "prefs/file_read.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vexo {
+
+// The file operations a rewrite needs.
+struct SettingsFileCalls {
+    std::function<FileBytes(const std::filesystem::path&)> read;
+    // Replaces the file whole, so that no reader sees it half written; on false the file
+    // is as it was.
+    std::function<bool(const std::filesystem::path&, const std::string&)> replace;
+};
+
+// readFileBytes and replaceFileContents.
+const SettingsFileCalls& systemFileCalls();
+
+// The raw text of the first val="..." after the first name="<rawKey>" in the text: the
+// plain byte search with which every product reads the zoom. Nothing when either is
+// missing or the value has no closing quote.
+std::optional<std::string_view> firstNamedValue(std::string_view text, std::string_view rawKey);
+
+// The text with the entry set by an edit that keeps every other byte: the value of each
+// element of that key replaced where it stands, or else a setting line put before the
+// closing tag. Nothing when neither edit reads back as the old entries with this one
+// set, through the settings scan and through firstNamedValue alike.
+std::optional<std::string> withEntry(const std::string& text, const std::string& key, const std::string& value);
+
+// A whole document with every entry the text gives, and this one.
+std::string freshDocument(const std::string& text, const std::string& key, const std::string& value);
+
+// "<file>.bak": the old bytes of a file that could not be edited in place.
+std::filesystem::path backupPath(const std::filesystem::path& file);
+
+// Sets the entry in the file; the caller holds the file's lock. A missing or empty file
+// becomes a fresh document; a file that withEntry can edit is edited (and not written at
+// all when it holds the value already); any other file is first copied whole to
+// backupPath and then replaced by a fresh document, so bytes the scan cannot read are
+// kept. A file that cannot be read, or a copy that cannot be made, leaves everything as
+// it was. True when the file holds the value afterwards.
+bool rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
+                  const std::string& value);
+
+}  // namespace vexo

@@ -1,0 +1,84 @@
+// The rewrite check. Old bytes count as kept when a copy holds them, or when the new text
+// is the old one with only the key's own values replaced, or with text inserted at one
+// place.
+#include "rewrite_check.h"
+
+#include "prefs/entry_rewrite.h"
+#include "prefs/settings_file.h"
+#include "prefs/settings_xml.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace prefs_test {
+namespace {
+
+vexo::SettingsFile scanned(const std::string& text) {
+    vexo::SettingsFile store{std::filesystem::path()};
+    store.parse(text);
+    return store;
+}
+
+// The old text cut at the values of the key's elements, as the settings scan sees them.
+std::vector<std::string> piecesAroundValuesOf(const std::string& text, const std::string& key) {
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (const vexo::AttributeSpan& element : vexo::scanSettings(text).elements) {
+        const std::string tag = text.substr(element.offset, element.length);
+        if (vexo::xmlAttribute(tag, "name") != key) continue;
+        const auto value = vexo::xmlAttributeSpan(tag, "val");
+        if (!value) continue;
+        const std::size_t start = element.offset + value->offset;
+        pieces.push_back(text.substr(from, start - from));
+        from = start + value->length;
+    }
+    pieces.push_back(text.substr(from));
+    return pieces;
+}
+
+// The after text holds the pieces in order, the first at its start and the last at its
+// end: only what lay between them changed.
+bool keepsPieces(const std::string& after, const std::vector<std::string>& pieces) {
+    if (after.compare(0, pieces.front().size(), pieces.front()) != 0) return false;
+    if (pieces.size() == 1) return after == pieces.front();
+    const std::string& last = pieces.back();
+    if (last.size() > after.size() || after.compare(after.size() - last.size(), last.size(), last) != 0) return false;
+    std::size_t at = pieces.front().size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        at = after.find(pieces[i], at);
+        if (at == std::string::npos) return false;
+        at += pieces[i].size();
+    }
+    return at <= after.size() - last.size();
+}
+
+// after == before[0, i) + something + before[i, end) for some i.
+bool isInsertion(const std::string& before, const std::string& after) {
+    if (after.size() < before.size()) return false;
+    const auto prefix = static_cast<std::size_t>(
+        std::mismatch(before.begin(), before.end(), after.begin()).first - before.begin());
+    const auto suffix = static_cast<std::size_t>(
+        std::mismatch(before.rbegin(), before.rend(), after.rbegin()).first - before.rbegin());
+    return prefix + suffix >= before.size();
+}
+
+}  // namespace
+
+std::string rewriteFault(const std::string& before, const std::optional<std::string>& after,
+                         const std::optional<std::string>& backup, const std::string& key, const std::string& value) {
+    if (!after) return "the file is gone";
+    const vexo::SettingsFile old = scanned(before);
+    const vexo::SettingsFile now = scanned(*after);
+    for (const std::string& other : old.order()) {
+        if (other != key && now.value(other) != old.value(other)) return "the entry '" + other + "' was lost or changed";
+    }
+    if (now.value(key) != value) return "the settings scan does not read the new value";
+    if (vexo::firstNamedValue(*after, vexo::xmlEscapeExact(key)) != vexo::xmlEscapeExact(value))
+        return "the plain search for the key does not find the new value";
+
+    if (backup) return *backup == before ? std::string() : "the copy differs from the old file";
+    if (isInsertion(before, *after) || keepsPieces(*after, piecesAroundValuesOf(before, key))) return {};
+    return "old bytes were replaced without a copy";
+}
+
+}  // namespace prefs_test

@@ -2,6 +2,8 @@
 // which they were first set, read from and written back to that file.
 #pragma once
 
+#include "prefs/settings_xml.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,8 +11,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "prefs/settings_xml.h"
 
 namespace vexo {
 

@@ -99,6 +99,39 @@ TEST(SettingsRewrite, ValueAlreadyThereWritesNothing) {
     EXPECT_EQ(files.replaceCount(), 0);
 }
 
+// Inputs the fuzz target found, with the key and value it set: new values whose stray
+// bytes no character reference brings back.
+struct FuzzFind {
+    const char* name;
+    std::string text;
+    std::string key;
+    std::string value;
+};
+
+void PrintTo(const FuzzFind& c, std::ostream* os) { *os << c.name; }
+
+const FuzzFind kFuzzFinds[] = {
+    {"StrayByteInTheNewValue",
+     "<PROPERTIEme=\"intE name=\"</PROPERTIES>iPROPERTIE]>fr\"/></ZROPERfr\xE6/>", "PROPE", "fr\xE6/>"},
+    {"BrokenRootAndAnUnknownKey",
+     "<VALUE name=\"zoom\"<PROPERTIES>\r\n PROPERTIE<\xAD" "ALUE name=\"1\"/>\r\n</PROPERTIES\x93>\r\n", "VALUE",
+     "S\x93>\r\n"},
+};
+
+class FuzzFindTest : public ::testing::TestWithParam<FuzzFind> {};
+
+TEST_P(FuzzFindTest, KeepsOrCopiesEveryByte) {
+    const FuzzFind& c = GetParam();
+    const std::filesystem::path file = "plugins.settings";
+    MemoryFiles files;
+    files.put(file, c.text);
+    ASSERT_TRUE(vexo::rewriteEntry(files.calls(), file, c.key, c.value));
+    EXPECT_EQ(rewriteFault(c.text, files.get(file), files.get(vexo::backupPath(file)), c.key, c.value), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsRewrite, FuzzFindTest, ::testing::ValuesIn(kFuzzFinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Settings files seen damaged or written by other programs, and inputs the fuzz target
 // found, each put through a real zoom step and a language change on disk.
 struct DamagedCase {

@@ -56,8 +56,11 @@ std::optional<std::string> withEntry(const std::string& text, const std::string&
     expected.set(key, value);
     const std::string rawKey = xmlEscapeExact(key);
     const std::string rawValue = xmlEscapeExact(value);
+    // The zoom is also read by a plain search, which must find the new value as well.
+    const bool searchedPlainly = key == "zoom";
     const auto readsBack = [&](const std::string& candidate) {
-        return sameEntries(scanned(candidate), expected) && firstNamedValue(candidate, rawKey) == rawValue;
+        return sameEntries(scanned(candidate), expected) &&
+               (!searchedPlainly || firstNamedValue(candidate, rawKey) == rawValue);
     };
 
     if (const auto values = valuesOfKey(text, scan, key); values && !values->empty()) {

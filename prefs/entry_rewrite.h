@@ -33,7 +33,7 @@ std::optional<std::string_view> firstNamedValue(std::string_view text, std::stri
 // The text with the entry set by an edit that keeps every other byte: the value of each
 // element of that key replaced where it stands, or else a setting line put before the
 // closing tag. Nothing when neither edit reads back as the old entries with this one
-// set, through the settings scan and through firstNamedValue alike.
+// set, through the settings scan and, for the zoom, through firstNamedValue too.
 std::optional<std::string> withEntry(const std::string& text, const std::string& key, const std::string& value);
 
 // A whole document with every entry the text gives, and this one.

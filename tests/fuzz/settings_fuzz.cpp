@@ -39,6 +39,12 @@ void checkRewrite(const std::string& text, const std::string& key, const std::st
     const std::string fault =
         prefs_test::rewriteFault(text, files.get(file), files.get(vexo::backupPath(file)), key, value);
     if (!fault.empty()) fail("setting '" + key + "': " + fault, text);
+
+    // What a rewrite writes can always be edited in place, so the next rewrite never
+    // replaces the copy of a damaged file with a copy of our own document.
+    const auto copy = files.get(vexo::backupPath(file));
+    if (!vexo::rewriteEntry(files.calls(), file, key, value + "2") || files.get(vexo::backupPath(file)) != copy)
+        fail("the rewrite of '" + key + "' could not edit its own document", text);
 }
 
 }  // namespace

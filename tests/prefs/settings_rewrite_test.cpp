@@ -100,7 +100,8 @@ TEST(SettingsRewrite, ValueAlreadyThereWritesNothing) {
 }
 
 // Inputs the fuzz target found, with the key and value it set: new values whose stray
-// bytes no character reference brings back.
+// bytes no character reference brings back, and a key that another key's end makes the
+// plain search find in the wrong element.
 struct FuzzFind {
     const char* name;
     std::string text;
@@ -116,6 +117,7 @@ const FuzzFind kFuzzFinds[] = {
     {"BrokenRootAndAnUnknownKey",
      "<VALUE name=\"zoom\"<PROPERTIES>\r\n PROPERTIE<\xAD" "ALUE name=\"1\"/>\r\n</PROPERTIES\x93>\r\n", "VALUE",
      "S\x93>\r\n"},
+    {"KeyFoundAtTheEndOfAnotherKey", "<PROPERTIES><VALUE name=\"a name=\" val=\"1\"/>", " val=", "2"},
 };
 
 class FuzzFindTest : public ::testing::TestWithParam<FuzzFind> {};
@@ -127,6 +129,10 @@ TEST_P(FuzzFindTest, KeepsOrCopiesEveryByte) {
     files.put(file, c.text);
     ASSERT_TRUE(vexo::rewriteEntry(files.calls(), file, c.key, c.value));
     EXPECT_EQ(rewriteFault(c.text, files.get(file), files.get(vexo::backupPath(file)), c.key, c.value), "");
+    // Our own document is edited in place next time: the copy of the old file stays.
+    const auto copy = files.get(vexo::backupPath(file));
+    ASSERT_TRUE(vexo::rewriteEntry(files.calls(), file, c.key, c.value + "2"));
+    EXPECT_EQ(files.get(vexo::backupPath(file)), copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsRewrite, FuzzFindTest, ::testing::ValuesIn(kFuzzFinds),
@@ -200,6 +206,12 @@ TEST_P(DamagedFileTest, ZoomStepKeepsEverything) {
     expectKept("zoom", "150");
     vexo::resetZoomForTesting();
     EXPECT_EQ(vexo::zoomPercent(), 150) << "the next start reads the new zoom";
+
+    const auto copy = readBytes(vexo::backupPath(settingsFile()));
+    EXPECT_EQ(vexo::stepZoom(-1, 1.0f), 125);
+    EXPECT_EQ(readBytes(vexo::backupPath(settingsFile())), copy) << "the copy of the old file was replaced";
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), 125);
 }
 
 TEST_P(DamagedFileTest, LanguageChangeKeepsEverything) {
@@ -208,6 +220,12 @@ TEST_P(DamagedFileTest, LanguageChangeKeepsEverything) {
     expectKept("language", "de");
     vexo::resetLanguageChoiceForTesting();
     EXPECT_EQ(vexo::currentLanguageCode(), "de");
+
+    const auto copy = readBytes(vexo::backupPath(settingsFile()));
+    vexo::setLanguage("fr", true);
+    EXPECT_EQ(readBytes(vexo::backupPath(settingsFile())), copy) << "the copy of the old file was replaced";
+    vexo::resetLanguageChoiceForTesting();
+    EXPECT_EQ(vexo::currentLanguageCode(), "fr");
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsRewrite, DamagedFileTest, ::testing::ValuesIn(kDamagedCases),

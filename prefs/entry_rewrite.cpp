@@ -21,17 +21,14 @@ bool sameEntries(const SettingsFile& a, const SettingsFile& b) {
     return a.order() == b.order() && a.values() == b.values();
 }
 
-// The value of every element of the key, in the text's coordinates; nothing when one of
-// those elements has no value to replace.
-std::optional<std::vector<AttributeSpan>> valuesOfKey(const std::string& text, const SettingsScan& scan,
-                                                      const std::string& key) {
+// The value of every element of the key that has one, in the text's coordinates.
+std::vector<AttributeSpan> valuesOfKey(const std::string& text, const SettingsScan& scan, const std::string& key) {
     std::vector<AttributeSpan> values;
     for (const AttributeSpan& element : scan.elements) {
         const std::string elementText = text.substr(element.offset, element.length);
         if (xmlAttribute(elementText, "name") != key) continue;
-        const auto value = xmlAttributeSpan(elementText, "val");
-        if (!value) return std::nullopt;
-        values.push_back({element.offset + value->offset, value->length});
+        if (const auto value = xmlAttributeSpan(elementText, "val"))
+            values.push_back({element.offset + value->offset, value->length});
     }
     return values;
 }
@@ -63,10 +60,10 @@ std::optional<std::string> withEntry(const std::string& text, const std::string&
                (!searchedPlainly || firstNamedValue(candidate, rawKey) == rawValue);
     };
 
-    if (const auto values = valuesOfKey(text, scan, key); values && !values->empty()) {
+    if (const auto values = valuesOfKey(text, scan, key); !values.empty()) {
         std::string edited;
         std::size_t from = 0;
-        for (const AttributeSpan& span : *values) {
+        for (const AttributeSpan& span : values) {
             edited.append(text, from, span.offset - from);
             edited += rawValue;
             from = span.offset + span.length;
@@ -74,7 +71,7 @@ std::optional<std::string> withEntry(const std::string& text, const std::string&
         edited.append(text, from);
         if (readsBack(edited)) return edited;
     }
-    // Also tried when the key's elements could not be edited: the scan takes the later
+    // Also tried when editing the key's values did not read back: the scan takes the later
     // entry, and readsBack tells whether the zoom's search does too.
     if (scan.end != std::string::npos) {
         std::string inserted = text.substr(0, scan.end) + settingLine(key, value) + text.substr(scan.end);

@@ -100,8 +100,8 @@ TEST(SettingsRewrite, ValueAlreadyThereWritesNothing) {
 }
 
 // Inputs the fuzz target found, with the key and value it set: new values whose stray
-// bytes no character reference brings back, and a key that another key's end makes the
-// plain search find in the wrong element.
+// bytes no character reference brings back, a key that another key's end makes the
+// plain search find in the wrong element, and zoom elements without a value.
 struct FuzzFind {
     const char* name;
     std::string text;
@@ -118,6 +118,8 @@ const FuzzFind kFuzzFinds[] = {
      "<VALUE name=\"zoom\"<PROPERTIES>\r\n PROPERTIE<\xAD" "ALUE name=\"1\"/>\r\n</PROPERTIES\x93>\r\n", "VALUE",
      "S\x93>\r\n"},
     {"KeyFoundAtTheEndOfAnotherKey", "<PROPERTIES><VALUE name=\"a name=\" val=\"1\"/>", " val=", "2"},
+    {"ZoomElementsWithoutValue", "<PROPERTIES>\r\n  <VALUE name=\"zoom\" va>\r\n  <VALUE name=\"zoom\"/>\r\n</PROPERTIES>\r\n",
+     "zoom", "150"},
 };
 
 class FuzzFindTest : public ::testing::TestWithParam<FuzzFind> {};

@@ -10,6 +10,7 @@ import sys
 import time
 import traceback
 import urllib.parse
+import zlib
 from pathlib import Path
 
 from program_driver import LOGICAL_W, Run, Setup, TestFailure, check, same_picture
@@ -19,6 +20,8 @@ DEVICE_NAME = "Test Keys 25"
 FIRMWARE = "2.1.0"
 STEM = "vexo-controller-spende-Test_Keys_25-"
 MAIL_ADDRESS = "controllers@vexo-audio.com"
+# What users download stays small.
+RELEASE_LIMIT = 10 * 1000 * 1000
 
 # What the stand-in plays in each group: knobs (one of them sends only the value 1, like an
 # endless encoder, and a note that the Knobs group rejects), faders, pads (with a note-on of
@@ -272,6 +275,28 @@ def scenario_executable(setup):
     check("(Windows GUI)" in dump, "the program is not linked for the GUI subsystem")
     imports = sorted({name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)})
     check(imports and set(imports) <= SYSTEM_DLLS, f"the program needs DLLs besides the system's: {imports}")
+    check_debug_link(setup)
+
+
+def check_debug_link(setup):
+    """Users get the program without debug sections; its debug link names the symbol file
+    beside it, whose checksum it carries, as a debugger reading a crash needs."""
+    check(setup.exe.stat().st_size < RELEASE_LIMIT, f"{setup.exe} has {setup.exe.stat().st_size} bytes")
+    headers = subprocess.run([setup.objdump, "-h", str(setup.exe)], capture_output=True, text=True,
+                             check=True).stdout
+    sections = re.findall(r"^\s*\d+\s+(\S+)", headers, re.MULTILINE)
+    check(not [name for name in sections if name.startswith(".debug")], f"debug sections left in: {sections}")
+    dump = subprocess.run([setup.objdump, "-s", "-j", ".gnu_debuglink", str(setup.exe)], capture_output=True,
+                          text=True, check=True).stdout
+    # Each line of the dump: the address, up to four words of hex, two spaces, the text.
+    link = bytes.fromhex("".join("".join(line.split("  ")[0].split()[1:]) for line in dump.splitlines()
+                                 if re.match(r"^ [0-9a-f]+ ", line)))
+    check(b"\0" in link, f"{setup.exe} has no debug link")
+    name = link[:link.index(b"\0")].decode()
+    symbols = setup.exe.with_name(name)
+    check(symbols.exists(), f"the debug link names {name}, which is not beside {setup.exe}")
+    check(int.from_bytes(link[-4:], "little") == zlib.crc32(symbols.read_bytes()),
+          f"{symbols} is not the symbol file the debug link names")
 
 
 SCENARIOS = {

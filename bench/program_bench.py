@@ -274,13 +274,17 @@ def idle_figures(setup, run, figures):
     figures.setdefault("idle frames", []).append(len(run.frames()) - frames_before)
 
 
-def record_start(run, figures):
+def record_start(run, full, figures):
+    """The first frame, painted into a new frame image before the window is shown, and every
+    whole-window upload until then: the first frame's, and those of the exposes that follow."""
     frames = run.wait_frames(1)
-    at, paint, upload, _, _ = frames[0]
+    at, paint, _, _, _ = frames[0]
     figures.setdefault("on screen", []).append(run.on_screen * 1000)
     figures.setdefault("painted", []).append(at * 1000)
     figures.setdefault("cold paint", []).append(paint)
-    figures.setdefault("cold upload", []).append(upload)
+    uploads = [frame[2] for frame in frames if frame[3] >= full]
+    figures.setdefault("start uploads", []).append(len(uploads))
+    figures.setdefault("start upload ms", []).append(sum(uploads))
 
 
 def full_frames_after(run, before, full):
@@ -292,7 +296,7 @@ def bench_program(setup, screen, scale, start, figures, idle):
     full = round(LOGICAL_W * scale) * round(LOGICAL_H * scale)
     with TimedRun(setup, f"bench_scale{scale}_{start}", ["Bench Keys"], scale=scale) as run:
         run.start_timed(screen, TITLE_EN, "--scale", str(scale))
-        record_start(run, figures)
+        record_start(run, full, figures)
         time.sleep(1.0)
         if idle:
             idle_figures(setup, run, figures)
@@ -326,9 +330,10 @@ def bench_program(setup, screen, scale, start, figures, idle):
 
 
 def bench_minimal(setup, screen, scale, start, figures, idle):
+    full = round(LOGICAL_W * scale) * round(LOGICAL_H * scale)
     with TimedRun(setup, f"bench_minimal_scale{scale}_{start}", [], scale=scale) as run:
         run.start_timed(screen, MINIMAL_TITLE, "--scale", str(scale))
-        record_start(run, figures)
+        record_start(run, full, figures)
         time.sleep(1.0)
         if idle:
             idle_figures(setup, run, figures)
@@ -358,7 +363,9 @@ def report(scale, program, minimal, idle):
     row("start-up to first frame shown on screen", "ms", program["on screen"], minimal["on screen"])
     row("start-up to first frame painted (hidden)", "ms", program["painted"], minimal["painted"])
     row("cold full frame: paint", "ms", program["cold paint"], minimal["cold paint"], 2)
-    row("cold full frame: upload", "ms", program["cold upload"], minimal["cold upload"], 2)
+    row("whole-window uploads at start-up: count", "", program["start uploads"], minimal["start uploads"], 0)
+    row("whole-window uploads at start-up: time", "ms", program["start upload ms"], minimal["start upload ms"],
+        2)
     row("warm full frame: paint", "ms", program["warm paint"], minimal["warm paint"], 2)
     row("warm full frame: upload", "ms", program["warm upload"], minimal["warm upload"], 2)
     if idle:

@@ -155,6 +155,11 @@ def scenario_command_line(setup):
     check(time.monotonic() - started >= 0.3, "the program ended before its time limit")
     check("open Stand-in Keys" in run.log_lines(), "the first input was not opened by itself")
 
+    # Any finite scale starts in the usual time: a start-up that lays out and paints at the
+    # huge scale takes far longer than this generous timeout.
+    code, err = run.run("--scale", "1e6", "--run-ms", "2000", timeout=20)
+    check(code == 0, f"--scale 1e6 gave exit code {code}: {err}")
+
     code, err = run.run("--run-ms", "300", extra_env={"DISPLAY": None})
     check(code == 1, f"without a display the exit code was {code}")
     check(err == "vexo-controller-spende: no display\r\n", f"unexpected message {err!r}")

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace vexo {
 namespace {
@@ -145,6 +147,35 @@ TEST_F(FontTest, MeasureGivesTheWidestLine) {
   EXPECT_EQ(regular.measure("", 14, 1.0f), 0.0f);
   EXPECT_NEAR(regular.measure("Faders", 16, 2.0f), regular.measure("Faders", 32, 1.0f) / 2.0f, 1e-4);
   EXPECT_EQ(regular.measure("Faders", 16, 0.0f), 0.0f);
+}
+
+TEST_F(FontTest, GrowingWidthsEqualTheMeasureOfEveryPrefix) {
+  // The face kerns: a pair is not the sum of its two letters.
+  ASSERT_NE(regular.measure("AV", 14, 1.0f), regular.measure("A", 14, 1.0f) + regular.measure("V", 14, 1.0f));
+  // Kerned pairs, characters of two, three and four bytes, a line break, punctuation that
+  // small sizes widen, and broken UTF-8.
+  const std::string texts[] = {
+      "AVATAR To Wave, LT-Yo. ff",
+      "Zo\xC3\xAB \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x82\xAC" "5 \xF0\x9F\x8E\xB9 Keys",
+      "long line AV\nshort\nAW.",
+      "\xC3" "A\x80\x80V\xE2\x82",
+  };
+  const std::pair<float, float> sizes[] = {{14.0f, 1.0f}, {14.0f, 1.5f}, {11.0f, 1.0f}, {7.0f, 2.0f}, {14.0f, 0.5f}};
+  for (const std::string& text : texts) {
+    for (const auto& [size, scale] : sizes) {
+      SCOPED_TRACE(text + " at " + std::to_string(size) + " x " + std::to_string(scale));
+      TextWidth width(regular, size, scale);
+      EXPECT_EQ(width.width(), 0.0f);
+      size_t at = 0;
+      while (at < text.size()) {
+        const uint32_t c = decodeUtf8Step(text, at);
+        const float predicted = width.widthWith(c);
+        width.add(c);
+        EXPECT_EQ(predicted, width.width());
+        EXPECT_EQ(width.width(), regular.measure(text.substr(0, at), size, scale)) << at;
+      }
+    }
+  }
 }
 
 TEST_F(FontTest, DrawingReturnsTheMeasuredWidth) {

@@ -98,20 +98,25 @@ TEST(SizeRulesTest, RequestsBecomeSizesWithinLimitsAtTheAspect) {
 
 // Keys --------------------------------------------------------------------------------
 
+// Every special key with the index the toolkit expects, written as numbers so that two
+// swapped names cannot pass; keys without an index give 0.
 TEST(KeyTranslationTest, SpecialKeysHaveTheirIndices) {
   const std::pair<uint32_t, int32_t> keys[] = {
-      {WINLIB_KEY_TAB, kHostKeyTab},       {WINLIB_KEY_LEFT, kHostKeyLeft},
-      {WINLIB_KEY_DOWN, kHostKeyDown},     {WINLIB_KEY_PAGE_DOWN, kHostKeyPageDown},
-      {WINLIB_KEY_ENTER, kHostKeyEnter},   {WINLIB_KEY_PAD_ENTER, kHostKeyEnter},
-      {WINLIB_KEY_SPACE, kHostKeySpace},   {WINLIB_KEY_ESCAPE, kHostKeyEscape},
-      {WINLIB_KEY_DELETE, kHostKeyDelete}, {WINLIB_KEY_END, kHostKeyEnd},
-      {WINLIB_KEY_F1, kHostKeyF1},         {WINLIB_KEY_F12, kHostKeyF1 + 11},
-      {WINLIB_KEY_INSERT, kHostKeyInsert}, {'a', 0},
-      {WINLIB_KEY_PAD_0 + 5, 0},
+      {WINLIB_KEY_TAB, 1},        {WINLIB_KEY_LEFT, 2},       {WINLIB_KEY_RIGHT, 3},
+      {WINLIB_KEY_UP, 4},         {WINLIB_KEY_DOWN, 5},       {WINLIB_KEY_PAGE_UP, 6},
+      {WINLIB_KEY_PAGE_DOWN, 7},  {WINLIB_KEY_ENTER, 8},      {WINLIB_KEY_PAD_ENTER, 8},
+      {WINLIB_KEY_SPACE, 9},      {WINLIB_KEY_ESCAPE, 10},    {WINLIB_KEY_BACKSPACE, 11},
+      {WINLIB_KEY_DELETE, 12},    {WINLIB_KEY_HOME, 13},      {WINLIB_KEY_END, 14},
+      {WINLIB_KEY_INSERT, 27},    {'a', 0},                   {'A', 0},
+      {WINLIB_KEY_PAD_0 + 5, 0},  {WINLIB_KEY_F1 - 1, 0},     {WINLIB_KEY_F12 + 1, 0},
   };
   for (const auto& [key, index] : keys) {
     SCOPED_TRACE(key);
     EXPECT_EQ(hostKeyIndex(key), index);
+  }
+  for (uint32_t n = 0; n < 12; ++n) {
+    SCOPED_TRACE(n + 1);
+    EXPECT_EQ(hostKeyIndex(WINLIB_KEY_F1 + n), static_cast<int32_t>(15 + n));
   }
 }
 

@@ -1,6 +1,5 @@
 // The host's pure rules: which pixels are uploaded, the size constraint, key tables,
-// finger slots, UTF-8 cleaning, URI lists and the file-drop record.
-#include "host/file_drag.h"
+// finger slots, UTF-8 cleaning and URI lists.
 #include "host/key_translation.h"
 #include "host/size_rules.h"
 #include "host/touch_slots.h"
@@ -13,7 +12,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -238,24 +236,6 @@ TEST(UriListTest, BrokenLinesGiveNoPath) {
     SCOPED_TRACE(text);
     EXPECT_THAT(parseUriList(text), IsEmpty());
   }
-}
-
-// File-drop record --------------------------------------------------------------------
-
-TEST(DropFilesBlockTest, PathsAreWideWithBackslashesAndADoubleEnd) {
-  const std::vector<uint8_t> block = dropFilesBlock({"C:/x/y.txt", "D:/\xC3\xA9"});
-  uint32_t header[5];
-  ASSERT_GE(block.size(), sizeof header);
-  std::memcpy(header, block.data(), sizeof header);
-  EXPECT_EQ(header[0], 20u);
-  EXPECT_EQ(header[1], 0u);
-  EXPECT_EQ(header[2], 0u);
-  EXPECT_EQ(header[3], 0u);
-  EXPECT_EQ(header[4], 1u);
-  const std::u16string expected = u"C:\\x\\y.txt" + std::u16string(1, u'\0') + u"D:\\\u00e9" +
-                                  std::u16string(2, u'\0');
-  ASSERT_EQ(block.size(), 20 + expected.size() * 2);
-  EXPECT_EQ(std::memcmp(block.data() + 20, expected.data(), expected.size() * 2), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   vexospende::testing::WidgetHarness harness({400.0f, 100.0f});
   constexpr float kLeft = 20.0f, kTop = 20.0f, kWidth = 300.0f;
+  constexpr float kScales[] = {1.0f, 0.5f, 1.25f, 1.5f, 2.0f, 3.0f};
   Input* input = harness.place(std::make_unique<Input>("name", "Device name"), {kLeft, kTop, kWidth, 36.0f});
   harness.focus(input);
   bool valid = true;  // every text the field was given was valid UTF-8
@@ -49,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 6: {
-        const float x = kLeft + in.ConsumeFloatingPointInRange(-50.0f, kWidth + 50.0f);
+        const float x = in.ConsumeBool() ? in.ConsumeFloatingPoint<float>()
+                                         : kLeft + in.ConsumeFloatingPointInRange(-50.0f, kWidth + 50.0f);
         harness.press(x, kTop + 10.0f, 0, in.ConsumeBool());
         harness.move(kLeft + in.ConsumeFloatingPointInRange(-50.0f, kWidth + 50.0f), kTop + 10.0f);
         harness.release(x, kTop + 10.0f);
@@ -65,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
     }
-    if (in.ConsumeBool()) harness.paint();
+    // Painting also sets the scale at which pointer positions become text positions.
+    if (in.ConsumeBool()) harness.paint(kScales[in.ConsumeIntegralInRange<size_t>(0, std::size(kScales) - 1)]);
     FUZZ_CHECK(input->caret <= input->text.size());
     FUZZ_CHECK(input->anchor == Input::kNoAnchor || input->anchor <= input->text.size());
     if (valid) {

@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string cut = sane;
   vexo::cutAtCharacter(cut, limit);
-  FUZZ_CHECK(cut.size() <= limit || cut.size() == sane.size());
   FUZZ_CHECK(cut.size() <= limit);
   FUZZ_CHECK(sane.compare(0, cut.size(), cut) == 0);
   FUZZ_CHECK(fuzz::isValidUtf8(cut));

@@ -27,7 +27,7 @@ bool percentDecode(const std::string& encoded, std::string& out) {
       out.push_back(c);
       continue;
     }
-    if (c != '%' || i + 2 >= encoded.size() + 0 || hexValue(encoded[i + 1]) < 0 || hexValue(encoded[i + 2]) < 0)
+    if (c != '%' || i + 2 >= encoded.size() || hexValue(encoded[i + 1]) < 0 || hexValue(encoded[i + 2]) < 0)
       return false;
     out.push_back(static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2])));
     i += 2;

@@ -89,6 +89,13 @@ TEST_F(FontTest, EmbeddedFacesAreLoadedTrueTypeWithOutlineTables) {
   }
 }
 
+// The face the build embeds, read from the system's folder (the Wine drive Z: on Windows).
+#ifdef _WIN32
+constexpr const char* kSystemFace = "Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#else
+constexpr const char* kSystemFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
+
 TEST_F(FontTest, FontsThatCannotBeReadDrawAndMeasureNothing) {
   const std::string emptyPath = testing::outputPath("empty.ttf");
   const std::string junkPath = testing::outputPath("junk.ttf");
@@ -112,7 +119,7 @@ TEST_F(FontTest, FontsThatCannotBeReadDrawAndMeasureNothing) {
 }
 
 TEST_F(FontTest, AFaceReadFromAFileKeepsItsOwnCopy) {
-  Font font(std::string("Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Font font{std::string(kSystemFace)};
   ASSERT_TRUE(font.loaded);
   EXPECT_EQ(font.data, font.bytes.data());
   EXPECT_EQ(font.bytes.size(), regular.impl->faceSize);
@@ -120,7 +127,7 @@ TEST_F(FontTest, AFaceReadFromAFileKeepsItsOwnCopy) {
 }
 
 TEST_F(FontTest, ALaterLoadLeavesTheOpenFaceAndItsBytesAlone) {
-  Font font(std::string("Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Font font{std::string(kSystemFace)};
   ASSERT_TRUE(font.loaded);
   const uint8_t* before = font.data;
   const float width = font.measure("Faders", 14, 1.0f);

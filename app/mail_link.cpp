@@ -43,12 +43,12 @@ std::string shortMailBody(std::string_view jsonFileName, std::string_view device
   return body;
 }
 
-bool mailLinkTooLong(std::string_view link) { return link.size() >= kMailLinkLimit; }
+bool mailLinkTooLong(std::string_view link, std::size_t limit) { return link.size() >= limit; }
 
 MailDraft composeMail(std::string_view address, std::string_view device, std::string_view report,
-                      std::string_view jsonFileName) {
+                      std::string_view jsonFileName, std::size_t limit) {
   MailDraft draft{buildMailtoUrl(address, device, report), false};
-  if (mailLinkTooLong(draft.link)) {
+  if (mailLinkTooLong(draft.link, limit)) {
     draft.link = buildMailtoUrl(address, device, shortMailBody(jsonFileName, device));
     draft.shortMail = true;
   }

@@ -20,7 +20,8 @@ std::string buildMailtoUrl(std::string_view address, std::string_view device, st
 // The body that asks for the saved report file instead of carrying the report.
 std::string shortMailBody(std::string_view jsonFileName, std::string_view device);
 
-bool mailLinkTooLong(std::string_view link);
+// `limit` is the first length that is too long: kMailLinkLimit, or the shell's own.
+bool mailLinkTooLong(std::string_view link, std::size_t limit);
 
 struct MailDraft {
   std::string link;
@@ -28,8 +29,8 @@ struct MailDraft {
 };
 
 // The link with the readable report as its body, or with the short mail when that link
-// would be too long.
+// would be too long for `limit`.
 MailDraft composeMail(std::string_view address, std::string_view device, std::string_view report,
-                      std::string_view jsonFileName);
+                      std::string_view jsonFileName, std::size_t limit);
 
 }  // namespace vexospende

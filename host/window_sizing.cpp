@@ -17,6 +17,10 @@ namespace {
 
 constexpr float kScaleStep = 0.95f;
 constexpr float kSmallestScale = 0.5f;
+// 500 % is the largest display scale Windows offers. A larger base scale (the command line
+// takes any number) would lay out and paint the view at a size no screen has, and forty 5 %
+// steps could not bring it back into the work area.
+constexpr float kLargestScale = 5.0f;
 constexpr int kMaxScaleSteps = 40;
 constexpr int kMaxShrinkRounds = 64;
 // Room for the frame and the title bar around the client area of a real work area.
@@ -199,7 +203,7 @@ void Window::Impl::resizeRequest(int width, int height) {
 
 void Window::setScale(float s) {
   if (!(s > 0.0f)) return;
-  impl->baseScale = s;
+  impl->baseScale = std::min(s, kLargestScale);
   impl->applyScaleNow(false);
 }
 

@@ -153,31 +153,41 @@ void Font::Impl::glyphXRange(uint32_t glyphIndex, int& xMin, int& xMax) const {
 }
 
 float Font::measure(const std::string& text, float size, float canvasScale) const {
-  if (!loaded || !(canvasScale > 0.0f)) return 0.0f;
-  const std::vector<uint32_t> codePoints = decodeUtf8(text);
-  if (codePoints.empty()) return 0.0f;
-  const int32_t m = pixelSizeFor(size, canvasScale);
-  const float unitScale = static_cast<float>(std::max(m, 1)) / static_cast<float>(impl->ascender - impl->descender);
-  FT_Face face = impl->face.get();
-  float widest = 0.0f;
-  float line = 0.0f;
-  bool hasPrevious = false;
-  FT_UInt previous = 0;
-  for (uint32_t c : codePoints) {
-    if (c == '\n') {
-      widest = std::max(widest, line);
-      line = 0.0f;
-      hasPrevious = false;
-      continue;
-    }
-    const FT_UInt glyphIndex = FT_Get_Char_Index(face, c);
-    float advance = advanceUnits(face, hasPrevious, previous, glyphIndex) * unitScale;
-    if (m <= kSmallPixelSize) advance = std::max(advance, minimumAdvancePx(c));
-    line += advance;
-    hasPrevious = true;
-    previous = glyphIndex;
+  TextWidth width(*this, size, canvasScale);
+  for (uint32_t c : decodeUtf8(text)) width.add(c);
+  return width.width();
+}
+
+TextWidth::TextWidth(const Font& font, float size, float canvasScale)
+    : font(&font), usable(font.loaded && canvasScale > 0.0f), canvasScale(canvasScale) {
+  if (!usable) return;
+  pixelSize = pixelSizeFor(size, canvasScale);
+  unitScale = static_cast<float>(std::max(pixelSize, 1)) / static_cast<float>(font.impl->ascender - font.impl->descender);
+}
+
+void TextWidth::add(uint32_t codePoint) {
+  if (!usable) return;
+  if (codePoint == '\n') {
+    widest = std::max(widest, line);
+    line = 0.0f;
+    hasPrevious = false;
+    return;
   }
-  return std::max(widest, line) / canvasScale;
+  FT_Face face = font->impl->face.get();
+  const FT_UInt glyphIndex = FT_Get_Char_Index(face, codePoint);
+  float advance = advanceUnits(face, hasPrevious, previousGlyph, glyphIndex) * unitScale;
+  if (pixelSize <= kSmallPixelSize) advance = std::max(advance, minimumAdvancePx(codePoint));
+  line += advance;
+  hasPrevious = true;
+  previousGlyph = glyphIndex;
+}
+
+float TextWidth::width() const { return usable ? std::max(widest, line) / canvasScale : 0.0f; }
+
+float TextWidth::widthWith(uint32_t codePoint) const {
+  TextWidth grown = *this;
+  grown.add(codePoint);
+  return grown.width();
 }
 
 float Font::drawCentered(Canvas& canvas, const std::string& text, float x, float y, float size,

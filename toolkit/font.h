@@ -47,6 +47,30 @@ class Font {
   std::unique_ptr<Impl> impl;
 };
 
+// The width of a text that grows one code point at a time, summed exactly as `measure` sums
+// it: after each `add`, `width()` equals `measure` of the code points added so far. A caret
+// search takes the widths of every prefix from it in one pass.
+class TextWidth {
+ public:
+  TextWidth(const Font& font, float size, float canvasScale);
+
+  void add(uint32_t codePoint);
+  float width() const;
+  // The width after adding `codePoint`, leaving this one as it is.
+  float widthWith(uint32_t codePoint) const;
+
+ private:
+  const Font* font = nullptr;
+  bool usable = false;
+  int32_t pixelSize = 0;
+  float unitScale = 0.0f;
+  float canvasScale = 1.0f;
+  float widest = 0.0f;
+  float line = 0.0f;
+  bool hasPrevious = false;
+  uint32_t previousGlyph = 0;
+};
+
 // What a text draw hook learns about each drawn text.
 struct TextDrawInfo {
   std::string text;

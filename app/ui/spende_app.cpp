@@ -152,8 +152,9 @@ void SpendeApp::syncStart() {
     if (startButton == nullptr) {
         return;
     }
+    // The device list is polled every two seconds and calls this each time; the button
+    // repaints itself only when its enabled state changes, so an unchanged list paints nothing.
     startButton->setEnabled(startAllowed());
-    startButton->repaint();
 }
 
 void SpendeApp::start() {

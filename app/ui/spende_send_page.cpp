@@ -3,6 +3,7 @@
 #include "app/mail_link.h"
 #include "app/report_date.h"
 #include "app/report_files.h"
+#include "app/shell_open.h"
 #include "app/ui/spende_app.h"
 #include "app/ui/tr.h"
 #include "toolkit/root.h"
@@ -84,7 +85,10 @@ void SpendeApp::saveFiles() {
 
 void SpendeApp::sendMail() {
     const FrozenReportDate date(donation);
-    const MailDraft draft = composeMail(kDonationAddress, donation.device, donation.toText(), fileStem() + ".json");
+    // Under Wine the shell takes shorter links than on Windows; a longer report goes as the
+    // short mail with the saved files, as it does beyond the mail limit.
+    const MailDraft draft =
+        composeMail(kDonationAddress, donation.device, donation.toText(), fileStem() + ".json", shellLinkLimit());
     if (draft.shortMail) {
         // The short mail asks for the saved file, so the file must be there.
         saveFiles();

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace vexospende::ui {
@@ -42,16 +44,32 @@ std::size_t Input::caretAt(float x) const {
     if (paintTheme == nullptr || paintTheme->regular == nullptr) {
         return text.size();
     }
-    const vexo::Font& font = *paintTheme->regular;
+    // One pass: the width of each prefix grows by the next character's advance, summed the
+    // way measuring the prefix sums it, so every boundary's x is the one caretOffset gives.
+    vexo::TextWidth width(*paintTheme->regular, kTextSize, paintScale);
     std::size_t best = 0;
-    float bestDistance = std::fabs(caretOffset(0, paintScale, font) - x);
-    std::size_t b = 0;
-    while (b < text.size()) {
-        b = nextBoundary(text, b);
-        const float distance = std::fabs(caretOffset(b, paintScale, font) - x);
+    float bestDistance = std::fabs(kTextLeft + width.width() - x);
+    const auto consider = [&](std::size_t boundary, float prefixWidth) {
+        const float distance = std::fabs(kTextLeft + prefixWidth - x);
         if (distance < bestDistance) {
-            best = b;
+            best = boundary;
             bestDistance = distance;
+        }
+    };
+    const std::string_view all(text);
+    std::size_t at = 0;
+    while (at < all.size()) {
+        const std::size_t start = at;
+        const std::uint32_t character = vexo::decodeUtf8Step(all, at);
+        // Only in broken UTF-8 does a boundary fall inside the bytes one character took: the
+        // prefix that ends there ends in a shorter character of its own.
+        for (std::size_t b = nextBoundary(text, start); b < std::min(at, all.size()); b = nextBoundary(text, b)) {
+            std::size_t cut = start;
+            consider(b, width.widthWith(vexo::decodeUtf8Step(all.substr(0, b), cut)));
+        }
+        width.add(character);
+        if (at >= all.size() || !isContinuation(static_cast<unsigned char>(all[at]))) {
+            consider(std::min(at, all.size()), width.width());
         }
     }
     return best;
@@ -93,9 +111,12 @@ void Input::insert(const std::string& inserted) {
         eraseSelection();
     }
     const std::size_t at = std::min(caret, text.size());
-    text.insert(at, inserted);
+    // Beyond its limit the field takes only the characters that still fit whole.
+    const std::size_t room = kMaxFieldBytes - std::min(text.size(), kMaxFieldBytes);
+    const std::size_t kept = fittingLength(inserted, room);
+    text.insert(at, inserted, 0, kept);
     anchor = kNoAnchor;
-    caret = at + inserted.size();
+    caret = at + kept;
 }
 
 void Input::moveCaret(std::size_t to, bool extend) {

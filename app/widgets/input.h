@@ -39,7 +39,8 @@ public:
     // hook they do nothing.
     void copySelection();
     void paste();
-    // Replaces the selection, if any, and leaves the caret after the inserted text.
+    // Replaces the selection, if any, and leaves the caret after the inserted text; of text
+    // that would take the field beyond kMaxFieldBytes only the characters that fit go in.
     void insert(const std::string& inserted);
 
     std::string text;

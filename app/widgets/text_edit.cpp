@@ -6,11 +6,18 @@
 
 namespace vexospende::ui {
 
-namespace {
-
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-} // namespace
+std::size_t fittingLength(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text.size();
+    }
+    std::size_t cut = limit;
+    while (cut > 0 && isContinuation(static_cast<unsigned char>(text[cut]))) {
+        --cut;
+    }
+    return cut;
+}
 
 std::size_t previousBoundary(const std::string& text, std::size_t pos) {
     pos = std::min(pos, text.size());
@@ -76,13 +83,7 @@ std::string singleLineText(const std::string& text) {
             out += static_cast<char>(byte);
         }
     }
-    if (out.size() > kMaxInsertBytes) {
-        std::size_t cut = kMaxInsertBytes;
-        while (cut > 0 && isContinuation(static_cast<unsigned char>(out[cut]))) {
-            --cut;
-        }
-        out.resize(cut);
-    }
+    out.resize(fittingLength(out, kMaxInsertBytes));
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -259,6 +260,80 @@ TEST_F(InputTest, BetweenTwoCharactersTheEarlierBoundaryWins) {
     Input unpainted("u", "");
     unpainted.text = "abc";
     EXPECT_EQ(unpainted.caretAt(0.0f), 3u);
+}
+
+// The search the one-pass caretAt replaced: the width of the text up to every character
+// boundary measured anew, the first nearest boundary kept.
+std::size_t caretByMeasuringEveryPrefix(const Input& input, float x) {
+    const vexo::Font& font = *input.paintTheme->regular;
+    std::size_t best = 0;
+    float bestDistance = std::fabs(input.caretOffset(0, input.paintScale, font) - x);
+    for (std::size_t b = 0; b < input.text.size();) {
+        b = vexospende::ui::nextBoundary(input.text, b);
+        const float distance = std::fabs(input.caretOffset(b, input.paintScale, font) - x);
+        if (distance < bestDistance) {
+            best = b;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+TEST_F(InputTest, CaretLandsWhereMeasuringEveryPrefixPutsIt) {
+    const std::string texts[] = {
+        "AVATAR To Wave, LT-Yo. ff",
+        "Zo\xC3\xAB \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x82\xAC" "5 \xF0\x9F\x8E\xB9 Keys",
+        "line\nbreak AV",
+        // Broken UTF-8: a lead byte before ASCII, stray continuations, a cut sequence at the end.
+        "\xC3" "A\x80\x80V \xF0" "ab\xE2\x82",
+        "",
+    };
+    for (const float scale : {1.0f, 1.5f, 0.5f, 2.0f}) {
+        harness.paint(scale);
+        ASSERT_EQ(input->paintScale, scale);
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + " at scale " + std::to_string(scale));
+            input->text = text;
+            const float end = input->caretOffset(text.size(), scale, vexo::regularFont());
+            for (float x = -5.0f; x < end + 10.0f; x += 0.25f) {
+                ASSERT_EQ(input->caretAt(x), caretByMeasuringEveryPrefix(*input, x)) << "x " << x;
+            }
+            // Exactly on each boundary, and halfway between neighbours.
+            for (std::size_t b = 0; b <= text.size(); ++b) {
+                const float at = input->caretOffset(b, scale, vexo::regularFont());
+                const float next = input->caretOffset(vexospende::ui::nextBoundary(text, b), scale, vexo::regularFont());
+                for (const float x : {at, (at + next) / 2.0f}) {
+                    ASSERT_EQ(input->caretAt(x), caretByMeasuringEveryPrefix(*input, x)) << "x " << x;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(InputTest, TheFieldTakesNoMoreThanItsLimit) {
+    using vexospende::ui::kMaxFieldBytes;
+    setText("", 0);
+    harness.clipboard = std::string(1000, 'x');
+    for (int i = 0; i < 4; ++i) harness.shortcut('v');
+    harness.type('a');
+    ASSERT_EQ(input->text.size(), 4001u);
+    // 95 bytes of room take 47 two-byte characters; the one across the limit stays out whole.
+    harness.clipboard.clear();
+    for (int i = 0; i < 100; ++i) harness.clipboard += "\xC3\xA9";
+    harness.shortcut('v');
+    EXPECT_EQ(input->text.size(), kMaxFieldBytes - 1);
+    EXPECT_EQ(input->caret, kMaxFieldBytes - 1);
+    harness.type('y');
+    harness.type('z');
+    harness.shortcut('v');
+    EXPECT_EQ(input->text.size(), kMaxFieldBytes);
+    EXPECT_EQ(input->text.back(), 'y');
+    EXPECT_EQ(input->caret, kMaxFieldBytes);
+    // Replacing a selection makes room for what replaces it.
+    setText(std::string(kMaxFieldBytes, 'x'), 0, 3);
+    harness.type('y');
+    EXPECT_EQ(input->text.size(), kMaxFieldBytes - 2);
+    EXPECT_EQ(input->text.substr(0, 2), "yx");
 }
 
 TEST_F(InputTest, DoubleClickSelectsAllAndTheReleaseKeepsIt) {

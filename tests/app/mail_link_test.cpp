@@ -71,7 +71,7 @@ std::string bodyForLinkLength(std::size_t length) {
 
 TEST(ComposeMail, LinkOf1799BytesCarriesTheReport) {
   const std::string report = bodyForLinkLength(1799);
-  const MailDraft draft = composeMail(kAddress, "Keys", report, "stem.json");
+  const MailDraft draft = composeMail(kAddress, "Keys", report, "stem.json", kMailLinkLimit);
   EXPECT_FALSE(draft.shortMail);
   EXPECT_EQ(draft.link.size(), 1799u);
   EXPECT_EQ(draft.link, buildMailtoUrl(kAddress, "Keys", report));
@@ -79,17 +79,24 @@ TEST(ComposeMail, LinkOf1799BytesCarriesTheReport) {
 
 TEST(ComposeMail, LinkOf1800BytesBecomesTheShortMail) {
   const std::string report = bodyForLinkLength(1800);
-  ASSERT_TRUE(mailLinkTooLong(buildMailtoUrl(kAddress, "Keys", report)));
-  const MailDraft draft = composeMail(kAddress, "Keys", report, "stem.json");
+  ASSERT_TRUE(mailLinkTooLong(buildMailtoUrl(kAddress, "Keys", report), kMailLinkLimit));
+  const MailDraft draft = composeMail(kAddress, "Keys", report, "stem.json", kMailLinkLimit);
   EXPECT_TRUE(draft.shortMail);
   EXPECT_EQ(draft.link, buildMailtoUrl(kAddress, "Keys", shortMailBody("stem.json", "Keys")));
   EXPECT_NE(draft.link.find("&body=Hello%2C%0A%0Athe%20controller"), std::string::npos);
   EXPECT_NE(draft.link.find("file%3A%20stem.json%0A%0ADevice%3A%20Keys%0A"), std::string::npos);
 }
 
+TEST(ComposeMail, ASmallerLimitMovesTheBoundary) {
+  EXPECT_FALSE(composeMail(kAddress, "Keys", bodyForLinkLength(767), "stem.json", 768).shortMail);
+  const MailDraft draft = composeMail(kAddress, "Keys", bodyForLinkLength(768), "stem.json", 768);
+  EXPECT_TRUE(draft.shortMail);
+  EXPECT_EQ(draft.link, buildMailtoUrl(kAddress, "Keys", shortMailBody("stem.json", "Keys")));
+}
+
 TEST(ComposeMail, EncodingCountsTowardsTheLimit) {
   // 600 blanks are 1800 encoded bytes.
-  const MailDraft draft = composeMail(kAddress, "Keys", std::string(600, ' '), "stem.json");
+  const MailDraft draft = composeMail(kAddress, "Keys", std::string(600, ' '), "stem.json", kMailLinkLimit);
   EXPECT_TRUE(draft.shortMail);
 }
 

@@ -263,14 +263,62 @@ TEST_F(MidiMessages, ThrowingHandlerDoesNotEndTheDriverThread) {
     EXPECT_THAT(queue.drain(), ElementsAre(MidiBytes{0x90, 0x02, 0x00}));
 }
 
-// Passes when nothing is called through an empty handler or a missing instance.
-TEST(MidiCallback, WithoutHandlerNothingHappens) {
+// Counts the exceptions raised on any thread while it lives. A C++ throw is raised as a
+// structured exception, which reaches vectored handlers first, before any catch clause: so
+// a call through an empty handler shows here even though the callback swallows it.
+class RaisedExceptions {
+public:
+    RaisedExceptions() { handler = AddVectoredExceptionHandler(1, &count); }
+    ~RaisedExceptions() { RemoveVectoredExceptionHandler(handler); }
+    int seen() const { return raised; }
+
+private:
+    static LONG CALLBACK count(EXCEPTION_POINTERS*) {
+        ++raised;
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static inline std::atomic<int> raised{0};
+    void* handler = nullptr;
+};
+
+struct NoHandlerCase {
+    const char* name;
+    bool withPort;          // the instance value points at a port's empty handler, else null
+    bool throwingHandler;   // a handler that throws: shows that the counter sees a throw
+    int expectedExceptions;
+};
+
+void PrintTo(const NoHandlerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const NoHandlerCase kNoHandlerCases[] = {
+    {"EmptyHandler", true, false, 0},
+    {"NullInstance", false, false, 0},
+    {"ThrowingHandlerIsSeen", true, true, 1},
+};
+
+class MidiCallback : public ::testing::TestWithParam<NoHandlerCase> {};
+
+TEST_P(MidiCallback, WithoutHandlerNothingHappens) {
+    const NoHandlerCase& c = GetParam();
     FakeMidiDriver driver({{L"Keys"}});
     MidiIn port;
+    if (c.throwingHandler) {
+        port.onMessage = [](const std::uint8_t*, int) { throw std::runtime_error("refused"); };
+    }
     ASSERT_TRUE(port.open("Keys"));
-    driver.deliverNow(MIM_DATA, 0x00403C90);
-    vexospende::midiInCallback(nullptr, MIM_DATA, 0, 0x00403C90, 0);
+    RaisedExceptions raised;
+    if (c.withPort) {
+        driver.deliverNow(MIM_DATA, 0x00403C90);
+    } else {
+        vexospende::midiInCallback(nullptr, MIM_DATA, 0, 0x00403C90, 0);
+    }
+    EXPECT_EQ(raised.seen(), c.expectedExceptions);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, MidiCallback, ::testing::ValuesIn(kNoHandlerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Teardown ---
 

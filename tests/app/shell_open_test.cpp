@@ -2,6 +2,8 @@
 #include "app/shell_open.h"
 
 #include "app/addresses.h"
+#include "app/mail_link.h"
+#include "app/report.h"
 #include "app/shell_driver.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,46 @@ TEST(FixedAddresses, DonationAddressNeedsNoEncoding) {
 
 TEST(FixedAddresses, ShownDomainIsTheWebPages) {
     EXPECT_EQ(std::string("https://") + vexospende::kMakerWebDomain, vexospende::kMakerWebPage);
+}
+
+// --- The longest link the shell is given ---
+
+class LinkLimit : public ::testing::Test {
+protected:
+    ~LinkLimit() override { vexospende::shellDriver() = previous; }
+    void pretend(bool (*underWine)()) { vexospende::shellDriver().underWine = underWine; }
+    vexospende::ShellDriver previous = vexospende::shellDriver();
+};
+
+TEST_F(LinkLimit, WindowsKeepsTheMailLimit) {
+    pretend(nullptr);
+    EXPECT_EQ(vexospende::shellLinkLimit(), vexospende::kMailLinkLimit);
+    pretend([] { return false; });
+    EXPECT_EQ(vexospende::shellLinkLimit(), vexospende::kMailLinkLimit);
+}
+
+TEST_F(LinkLimit, UnderWineEveryLinkFitsTheLongestHandlerCommand) {
+    pretend([] { return true; });
+    // Wine's shell puts the link into a command line of at most 1024 characters, beside a
+    // handler command of up to 253 characters besides its "%1".
+    EXPECT_LE(vexospende::shellLinkLimit(), 1024u - 253u + 1u);
+    EXPECT_LT(vexospende::shellLinkLimit(), vexospende::kMailLinkLimit);
+}
+
+TEST_F(LinkLimit, UnderWineTheShortMailAlwaysFits) {
+    pretend([] { return true; });
+    // The device is cut to 60 bytes in the subject and 80 in the body; bytes that need
+    // encoding triple, and letters make the longest file name.
+    const std::string euro = "\xE2\x82\xAC";
+    std::string euros;
+    for (int i = 0; i < 40; ++i) euros += euro;
+    for (const std::string& device : {std::string(100, '&'), std::string(40, 'K') + std::string(60, '&'), euros}) {
+        SCOPED_TRACE(device);
+        const std::string file = "vexo-controller-spende-" + vexospende::deviceSlug(device) + "-2024-03-09.json";
+        const std::string link =
+            vexospende::buildMailtoUrl(vexospende::kDonationAddress, device, vexospende::shortMailBody(file, device));
+        EXPECT_LT(link.size(), vexospende::shellLinkLimit());
+    }
 }
 
 } // namespace

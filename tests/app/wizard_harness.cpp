@@ -86,6 +86,7 @@ WizardTest::WizardTest() {
         vexo::testing::setSwitch(name, nullptr);
     }
     vexo::setLanguage("en", false);
+    pretendWine(false);
 
     // Absolute, since a test may change the current folder.
     const char* base = std::getenv("VEXO_TEST_OUTPUT_DIR");
@@ -105,6 +106,11 @@ WizardTest::~WizardTest() {
     harness.reset();
     driver.reset();
     vexo::resetLanguageChoiceForTesting();
+    shellDriver() = savedShell;
+}
+
+void WizardTest::pretendWine(bool wine) {
+    shellDriver().underWine = wine ? +[] { return true; } : +[] { return false; };
 }
 
 void WizardTest::plugIn(std::vector<FakeMidiDriver::Device> devices) {

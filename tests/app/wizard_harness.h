@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/midi_input.h"
+#include "app/shell_driver.h"
 #include "app/ui/spende_app.h"
 #include "tests/app/fake_midi_driver.h"
 #include "tests/app/widget_harness.h"
@@ -77,6 +78,10 @@ protected:
     // Send step: its mail link is 1781 bytes plus the typed firmware.
     void captureLongRecord();
 
+    // The shell's link limit is Windows' unless a test pretends to run under Wine (the tests
+    // themselves always do).
+    void pretendWine(bool wine);
+
     // The folder VEXO_SPENDE_OUT names (UTF-8 and wide), emptied for each test.
     std::string outDir;
     std::wstring outDirWide;
@@ -84,6 +89,7 @@ protected:
     bool mailOpens = true;
     EnvPin spendeOut{L"VEXO_SPENDE_OUT"};
     EnvPin userProfile{L"USERPROFILE"};
+    ShellDriver savedShell = shellDriver();
     std::unique_ptr<FakeMidiDriver> driver;
     std::unique_ptr<WidgetHarness> harness;
     ui::SpendeApp* wizard = nullptr;

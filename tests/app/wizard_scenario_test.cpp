@@ -2,6 +2,10 @@
 // thread; the files, links and texts it produces are compared byte for byte.
 #include "tests/app/wizard_harness.h"
 
+#include "app/addresses.h"
+#include "app/mail_link.h"
+#include "app/shell_open.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -287,6 +291,20 @@ TEST_F(LongRecord, LinkOf1799BytesIsMailedWholeOneMoreGivesTheShortMail) {
     EXPECT_EQ(app().sendStatus, "The text is too long for a mail link. Saved " + outDir + stem +
                                     ".json. Attach that file to the mail that opens.");
     EXPECT_EQ(app().sendStatusLine->tone, 2);
+}
+
+TEST_F(LongRecord, UnderWineALinkOf1799BytesGivesTheShortMail) {
+    plugIn({{L"Long Pad 64"}});
+    const std::string stem = "/vexo-controller-spende-Long_Pad_64-2024-03-09";
+    pretendWine(true);
+    captureWithFirmware(std::string(18, 'f'));
+    ASSERT_EQ(vexospende::buildMailtoUrl(vexospende::kDonationAddress, app().donation.device, app().donation.toText()).size(), 1799u);
+    EXPECT_NE(links[0].find("&body=Hello%2C%0A%0Athe%20controller"), std::string::npos) << links[0];
+    EXPECT_LT(links[0].size(), vexospende::shellLinkLimit());
+    EXPECT_EQ(readWholeFile(widen(outDir + stem + ".json")), app().donation.toJson());
+    EXPECT_EQ(readWholeFile(widen(outDir + stem + ".txt")), app().donation.toText());
+    EXPECT_EQ(app().sendStatus, "The text is too long for a mail link. Saved " + outDir + stem +
+                                    ".json. Attach that file to the mail that opens.");
 }
 
 TEST_F(WizardScenario, ControlsBelongToOneGroupAndAGroupHoldsSixtyFour) {

@@ -106,6 +106,33 @@ protected:
     std::vector<MidiPortInfo> ports;
 };
 
+TEST_F(MidiWizard, PollingAnUnchangedListPaintsNothing) {
+    int polls = 0;
+    setList({"Alpha", "Beta"});
+    AppHooks hooks = capturingHooks();
+    hooks.listDevices = [this, &polls] {
+        ++polls;
+        return ports;
+    };
+    startWizard(std::move(hooks));
+    tick();
+    // Start disabled (no consent yet), then enabled: neither state is repainted by a poll.
+    for (const bool consent : {false, true}) {
+        SCOPED_TRACE(consent ? "Start enabled" : "Start disabled");
+        if (consent) {
+            harness->clearDamage();
+            clickOn(*app().consentCheck);
+            EXPECT_TRUE(harness->damaged(*app().startButton)) << "a changed state repaints the button";
+        }
+        ASSERT_EQ(app().startButton->enabled, consent);
+        harness->clearDamage();
+        const int before = polls;
+        tickFor(2100.0);
+        ASSERT_GT(polls, before) << "the list was polled";
+        EXPECT_TRUE(harness->root->dirtyRects.empty());
+    }
+}
+
 TEST_F(MidiWizard, VanishedInputIsClosedAndTheFirstOpenedAgainAtTheNextPoll) {
     startWithList({"Alpha", "Beta"});
     app().selectDevice("Beta");

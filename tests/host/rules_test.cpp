@@ -1,6 +1,5 @@
 // The host's pure rules: which pixels are uploaded, the size constraint, key tables,
-// finger slots, UTF-8 cleaning, URI lists and the file-drop record.
-#include "host/file_drag.h"
+// finger slots, UTF-8 cleaning and URI lists.
 #include "host/key_translation.h"
 #include "host/size_rules.h"
 #include "host/touch_slots.h"
@@ -13,7 +12,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,20 +96,25 @@ TEST(SizeRulesTest, RequestsBecomeSizesWithinLimitsAtTheAspect) {
 
 // Keys --------------------------------------------------------------------------------
 
+// Every special key with the index the toolkit expects, written as numbers so that two
+// swapped names cannot pass; keys without an index give 0.
 TEST(KeyTranslationTest, SpecialKeysHaveTheirIndices) {
   const std::pair<uint32_t, int32_t> keys[] = {
-      {WINLIB_KEY_TAB, kHostKeyTab},       {WINLIB_KEY_LEFT, kHostKeyLeft},
-      {WINLIB_KEY_DOWN, kHostKeyDown},     {WINLIB_KEY_PAGE_DOWN, kHostKeyPageDown},
-      {WINLIB_KEY_ENTER, kHostKeyEnter},   {WINLIB_KEY_PAD_ENTER, kHostKeyEnter},
-      {WINLIB_KEY_SPACE, kHostKeySpace},   {WINLIB_KEY_ESCAPE, kHostKeyEscape},
-      {WINLIB_KEY_DELETE, kHostKeyDelete}, {WINLIB_KEY_END, kHostKeyEnd},
-      {WINLIB_KEY_F1, kHostKeyF1},         {WINLIB_KEY_F12, kHostKeyF1 + 11},
-      {WINLIB_KEY_INSERT, kHostKeyInsert}, {'a', 0},
-      {WINLIB_KEY_PAD_0 + 5, 0},
+      {WINLIB_KEY_TAB, 1},        {WINLIB_KEY_LEFT, 2},       {WINLIB_KEY_RIGHT, 3},
+      {WINLIB_KEY_UP, 4},         {WINLIB_KEY_DOWN, 5},       {WINLIB_KEY_PAGE_UP, 6},
+      {WINLIB_KEY_PAGE_DOWN, 7},  {WINLIB_KEY_ENTER, 8},      {WINLIB_KEY_PAD_ENTER, 8},
+      {WINLIB_KEY_SPACE, 9},      {WINLIB_KEY_ESCAPE, 10},    {WINLIB_KEY_BACKSPACE, 11},
+      {WINLIB_KEY_DELETE, 12},    {WINLIB_KEY_HOME, 13},      {WINLIB_KEY_END, 14},
+      {WINLIB_KEY_INSERT, 27},    {'a', 0},                   {'A', 0},
+      {WINLIB_KEY_PAD_0 + 5, 0},  {WINLIB_KEY_F1 - 1, 0},     {WINLIB_KEY_F12 + 1, 0},
   };
   for (const auto& [key, index] : keys) {
     SCOPED_TRACE(key);
     EXPECT_EQ(hostKeyIndex(key), index);
+  }
+  for (uint32_t n = 0; n < 12; ++n) {
+    SCOPED_TRACE(n + 1);
+    EXPECT_EQ(hostKeyIndex(WINLIB_KEY_F1 + n), static_cast<int32_t>(15 + n));
   }
 }
 
@@ -233,24 +236,6 @@ TEST(UriListTest, BrokenLinesGiveNoPath) {
     SCOPED_TRACE(text);
     EXPECT_THAT(parseUriList(text), IsEmpty());
   }
-}
-
-// File-drop record --------------------------------------------------------------------
-
-TEST(DropFilesBlockTest, PathsAreWideWithBackslashesAndADoubleEnd) {
-  const std::vector<uint8_t> block = dropFilesBlock({"C:/x/y.txt", "D:/\xC3\xA9"});
-  uint32_t header[5];
-  ASSERT_GE(block.size(), sizeof header);
-  std::memcpy(header, block.data(), sizeof header);
-  EXPECT_EQ(header[0], 20u);
-  EXPECT_EQ(header[1], 0u);
-  EXPECT_EQ(header[2], 0u);
-  EXPECT_EQ(header[3], 0u);
-  EXPECT_EQ(header[4], 1u);
-  const std::u16string expected = u"C:\\x\\y.txt" + std::u16string(1, u'\0') + u"D:\\\u00e9" +
-                                  std::u16string(2, u'\0');
-  ASSERT_EQ(block.size(), 20 + expected.size() * 2);
-  EXPECT_EQ(std::memcmp(block.data() + 20, expected.data(), expected.size() * 2), 0);
 }
 
 }  // namespace

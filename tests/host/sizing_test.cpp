@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vexo::testing {
 namespace {
 
@@ -66,6 +68,21 @@ TEST_F(SizingTest, TheScaleStopsAtOneHalfAndAfterFortySteps) {
   for (int step = 0; step < 40; ++step) expected *= 0.95f;
   EXPECT_EQ(capped.scale(), expected);
   EXPECT_GT(capped.scale(), 0.5f);
+}
+
+TEST_F(SizingTest, AnyHugeScaleStartsAtTheLargestDisplayScaleAndFits) {
+  ScopedEnv area("VEXO_GUI_WORKAREA", "1920x1080");
+  for (const float huge : {5.5f, 3000.0f, 1e6f, std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(huge);
+    Window window(std::make_unique<RecordingView>(900, 660));
+    window.setScale(huge);
+    EXPECT_EQ(window.scale(), 5.0f);
+    EXPECT_TRUE(window.fitToWorkArea());
+    const auto [width, height] = pixelSizeOf(window);
+    EXPECT_LE(width, 1920);
+    EXPECT_LE(height, 1080);
+    EXPECT_GT(height, 1080 * 0.95f) << "the fit stops at the first step that fits";
+  }
 }
 
 TEST_F(SizingTest, AResizableViewShrinksBeforeTheScaleDrops) {

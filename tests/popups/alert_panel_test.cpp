@@ -3,6 +3,7 @@
 #include "pixel_support.h"
 #include "popups/alert_panel.h"
 #include "root_support.h"
+#include "tests/theme_values.h"
 
 #include "toolkit/font.h"
 #include "toolkit/label.h"
@@ -200,24 +201,7 @@ TEST(AlertPanel, EachButtonReportsItsOwnResult) {
   EXPECT_EQ(results, (std::vector<int32_t>{-3, 7}));
 }
 
-TEST(AlertPanel, TheDefaultThemeIsTheProgramsOwn) {
-  const Theme alertTheme = defaultAlertTheme();
-  const std::unique_ptr<Theme> program = programTheme();
-  EXPECT_EQ(alertTheme.background, program->background);
-  EXPECT_EQ(alertTheme.surface, program->surface);
-  EXPECT_EQ(alertTheme.line, program->line);
-  EXPECT_EQ(alertTheme.accent, program->accent);
-  EXPECT_EQ(alertTheme.text, program->text);
-  EXPECT_EQ(alertTheme.mutedText, program->mutedText);
-  EXPECT_EQ(alertTheme.focusRing, program->focusRing);
-  EXPECT_EQ(alertTheme.auxColour, program->auxColour);
-  EXPECT_FLOAT_EQ(alertTheme.radius, 4);
-  EXPECT_FLOAT_EQ(alertTheme.auxMetric, 2);
-  EXPECT_FLOAT_EQ(alertTheme.focusWidth, 2);
-  EXPECT_FLOAT_EQ(alertTheme.focusGap, 2);
-  EXPECT_EQ(alertTheme.regular, &regularFont());
-  EXPECT_EQ(alertTheme.bold, &boldFont());
-}
+TEST(AlertPanel, TheDefaultThemeIsTheProgramsOwn) { expectProgramThemeValues(defaultAlertTheme()); }
 
 }  // namespace
 }  // namespace vexo::testing

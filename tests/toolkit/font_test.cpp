@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace vexo {
 namespace {
@@ -87,6 +89,13 @@ TEST_F(FontTest, EmbeddedFacesAreLoadedTrueTypeWithOutlineTables) {
   }
 }
 
+// The face the build embeds, read from the system's folder (the Wine drive Z: on Windows).
+#ifdef _WIN32
+constexpr const char* kSystemFace = "Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#else
+constexpr const char* kSystemFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
+
 TEST_F(FontTest, FontsThatCannotBeReadDrawAndMeasureNothing) {
   const std::string emptyPath = testing::outputPath("empty.ttf");
   const std::string junkPath = testing::outputPath("junk.ttf");
@@ -110,7 +119,7 @@ TEST_F(FontTest, FontsThatCannotBeReadDrawAndMeasureNothing) {
 }
 
 TEST_F(FontTest, AFaceReadFromAFileKeepsItsOwnCopy) {
-  Font font(std::string("Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Font font{std::string(kSystemFace)};
   ASSERT_TRUE(font.loaded);
   EXPECT_EQ(font.data, font.bytes.data());
   EXPECT_EQ(font.bytes.size(), regular.impl->faceSize);
@@ -118,7 +127,7 @@ TEST_F(FontTest, AFaceReadFromAFileKeepsItsOwnCopy) {
 }
 
 TEST_F(FontTest, ALaterLoadLeavesTheOpenFaceAndItsBytesAlone) {
-  Font font(std::string("Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Font font{std::string(kSystemFace)};
   ASSERT_TRUE(font.loaded);
   const uint8_t* before = font.data;
   const float width = font.measure("Faders", 14, 1.0f);
@@ -145,6 +154,35 @@ TEST_F(FontTest, MeasureGivesTheWidestLine) {
   EXPECT_EQ(regular.measure("", 14, 1.0f), 0.0f);
   EXPECT_NEAR(regular.measure("Faders", 16, 2.0f), regular.measure("Faders", 32, 1.0f) / 2.0f, 1e-4);
   EXPECT_EQ(regular.measure("Faders", 16, 0.0f), 0.0f);
+}
+
+TEST_F(FontTest, GrowingWidthsEqualTheMeasureOfEveryPrefix) {
+  // The face kerns: a pair is not the sum of its two letters.
+  ASSERT_NE(regular.measure("AV", 14, 1.0f), regular.measure("A", 14, 1.0f) + regular.measure("V", 14, 1.0f));
+  // Kerned pairs, characters of two, three and four bytes, a line break, punctuation that
+  // small sizes widen, and broken UTF-8.
+  const std::string texts[] = {
+      "AVATAR To Wave, LT-Yo. ff",
+      "Zo\xC3\xAB \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x82\xAC" "5 \xF0\x9F\x8E\xB9 Keys",
+      "long line AV\nshort\nAW.",
+      "\xC3" "A\x80\x80V\xE2\x82",
+  };
+  const std::pair<float, float> sizes[] = {{14.0f, 1.0f}, {14.0f, 1.5f}, {11.0f, 1.0f}, {7.0f, 2.0f}, {14.0f, 0.5f}};
+  for (const std::string& text : texts) {
+    for (const auto& [size, scale] : sizes) {
+      SCOPED_TRACE(text + " at " + std::to_string(size) + " x " + std::to_string(scale));
+      TextWidth width(regular, size, scale);
+      EXPECT_EQ(width.width(), 0.0f);
+      size_t at = 0;
+      while (at < text.size()) {
+        const uint32_t c = decodeUtf8Step(text, at);
+        const float predicted = width.widthWith(c);
+        width.add(c);
+        EXPECT_EQ(predicted, width.width());
+        EXPECT_EQ(width.width(), regular.measure(text.substr(0, at), size, scale)) << at;
+      }
+    }
+  }
 }
 
 TEST_F(FontTest, DrawingReturnsTheMeasuredWidth) {

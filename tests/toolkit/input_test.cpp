@@ -89,6 +89,7 @@ struct DoubleClickCase {
   const char* name;
   double gapMs;
   float dx;
+  float dy;
   int32_t secondButton;
   int32_t kind;
 };
@@ -96,11 +97,15 @@ struct DoubleClickCase {
 void PrintTo(const DoubleClickCase& c, std::ostream* os) { *os << c.name; }
 
 const DoubleClickCase kDoubleClickCases[] = {
-    {"Within300MsAnd3Units", 300, 3, 0, kPointerDoubleClick},
-    {"At350MsStill", 350, 0, 0, kPointerDoubleClick},
-    {"At351MsTooLate", 351, 3, 0, kPointerPress},
-    {"FiveUnitsTooFar", 300, 5, 0, kPointerPress},
-    {"AnotherButton", 300, 0, 1, kPointerPress},
+    {"Within300MsAnd3Units", 300, 3, 0, 0, kPointerDoubleClick},
+    {"At350MsStill", 350, 0, 0, 0, kPointerDoubleClick},
+    {"FourUnitsOnBothAxes", 300, -4, 4, 0, kPointerDoubleClick},
+    {"At351MsTooLate", 351, 3, 0, 0, kPointerPress},
+    {"FiveUnitsRightTooFar", 300, 5, 0, 0, kPointerPress},
+    {"FiveUnitsLeftTooFar", 300, -5, 0, 0, kPointerPress},
+    {"FiveUnitsDownTooFar", 300, 0, 5, 0, kPointerPress},
+    {"FiveUnitsUpTooFar", 300, 0, -5, 0, kPointerPress},
+    {"AnotherButton", 300, 0, 0, 1, kPointerPress},
 };
 
 class DoubleClick : public Input, public ::testing::WithParamInterface<DoubleClickCase> {};
@@ -110,7 +115,7 @@ TEST_P(DoubleClick, SecondPressKind) {
   Probe* target = addProbe(*content, "target", {0, 0, 200, 200});
   click(*root, 100, 100);
   clock.advance(c.gapMs);
-  send(pointerEvent(kEventPress, 100 + c.dx, 100, c.secondButton));
+  send(pointerEvent(kEventPress, 100 + c.dx, 100 + c.dy, c.secondButton));
   ASSERT_EQ(target->pointers.size(), 3u);
   EXPECT_EQ(target->pointers[2].kind, c.kind);
 }

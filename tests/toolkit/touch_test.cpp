@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,42 @@ TEST_F(Touch, AShortStillTouchIsATapAndASecondOneADoubleClick) {
   EXPECT_EQ(root->capture, nullptr);
 }
 
+// The second tap pairs with the first only within 350 ms and 30 units on each axis.
+struct DoubleTapCase {
+  const char* name;
+  double gapMs;
+  float dx;
+  float dy;
+  int32_t kind;
+};
+
+void PrintTo(const DoubleTapCase& c, std::ostream* os) { *os << c.name; }
+
+const DoubleTapCase kDoubleTapCases[] = {
+    {"At350MsAnd30UnitsOnBothAxes", 350, 30, 30, kPointerDoubleClick},
+    {"At351MsTooLate", 351, 0, 0, kPointerPress},
+    {"31UnitsRightTooFar", 100, 31, 0, kPointerPress},
+    {"31UnitsLeftTooFar", 100, -31, 0, kPointerPress},
+    {"31UnitsDownTooFar", 100, 0, 31, kPointerPress},
+    {"31UnitsUpTooFar", 100, 0, -31, kPointerPress},
+};
+
+class DoubleTap : public Touch, public ::testing::WithParamInterface<DoubleTapCase> {};
+
+TEST_P(DoubleTap, SecondTapKind) {
+  const DoubleTapCase& c = GetParam();
+  Probe* pad = control("pad", {0, 0, 400, 400});
+  down(1, 200, 200);
+  up(1, 200, 200);
+  clock.advance(c.gapMs);
+  down(2, 200 + c.dx, 200 + c.dy);
+  ASSERT_EQ(pad->pointers.size(), 3u);
+  EXPECT_EQ(pad->pointers[2].kind, c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DoubleTap, ::testing::ValuesIn(kDoubleTapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Touch, ALongTouchIsNoTap) {
   Probe* pad = control("pad", {100, 100, 100, 100});
   down(1, 150, 150);
@@ -97,12 +135,40 @@ TEST_F(Touch, AFingerBesideASmallControlStillHitsIt) {
   EXPECT_EQ(small->pointers.size(), 1u);
 }
 
-TEST_F(Touch, TheRadiusGrowsWhenTheViewIsSmall) {
-  Probe* small = control("small", {100, 100, 20, 20});
-  root->setViewSize(180, 132);  // ratio 0.2: radius 88 units
-  down(1, 30, 30);              // view units: logical (150, 150), 40 units from the centre
-  EXPECT_EQ(small->pointers.size(), 1u);
+// The radius is 22 view units in logical units, at most 88: a finger just inside it picks
+// the small control, half a unit further it does not.
+struct RadiusCase {
+  const char* name;
+  int viewWidth;
+  float offset;  // logical units right of the control's centre
+  bool hits;
+};
+
+void PrintTo(const RadiusCase& c, std::ostream* os) { *os << c.name; }
+
+const RadiusCase kRadiusCases[] = {
+    {"Ratio1Within22", 900, 21.5f, true},
+    {"Ratio1Beyond22", 900, 22.5f, false},
+    {"HalfRatioWithin44", 450, 43.5f, true},
+    {"HalfRatioBeyond44", 450, 44.5f, false},
+    {"Ratio02Within88", 180, 87.5f, true},
+    {"Ratio02BeyondTheCapOf88", 180, 88.5f, false},
+    {"Ratio01StillCappedAt88", 90, 88.5f, false},
+};
+
+class TouchRadius : public Touch, public ::testing::WithParamInterface<RadiusCase> {};
+
+TEST_P(TouchRadius, SmallControlBesideTheFinger) {
+  const RadiusCase& c = GetParam();
+  Probe* small = control("small", {100, 100, 20, 20});  // centre (110, 110)
+  root->setViewSize(c.viewWidth, c.viewWidth * 660 / 900);
+  const float ratio = root->zoomRatio();
+  down(1, (110 + c.offset) * ratio, 110 * ratio);
+  EXPECT_EQ(small->pointers.size(), c.hits ? 1u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, TouchRadius, ::testing::ValuesIn(kRadiusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Touch, DisabledControlsAreNeverChosenNearTheFinger) {
   int clicks = 0;
@@ -145,8 +211,11 @@ TEST_F(Touch, PinchOnAFixedRootSendsZoomStepsAndRebases) {
   move(2, 525, 300);  // 1.25: +1, start distance now 125
   move(2, 556, 300);  // 156 / 125 = 1.248: nothing
   move(2, 557, 300);  // 1.256: +1
-  move(2, 445, 300);  // 45 / 157 = 0.29: -1
-  EXPECT_EQ(steps, (std::vector<int>{+1, +1, -1}));
+  move(2, 526, 300);  // 126 / 157 = 0.803: nothing
+  move(2, 525.6f, 300);  // 125.6 / 157 = 0.8: -1, start distance now 125.6
+  move(2, 501, 300);  // 101 / 125.6 = 0.804: nothing
+  move(2, 500, 300);  // 100 / 125.6 = 0.796: -1
+  EXPECT_EQ(steps, (std::vector<int>{+1, +1, -1, -1}));
   EXPECT_EQ(pad->pointers.size(), 2u);  // nothing else reached the widget
 }
 

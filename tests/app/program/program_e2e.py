@@ -10,6 +10,7 @@ import sys
 import time
 import traceback
 import urllib.parse
+import zlib
 from pathlib import Path
 
 from program_driver import LOGICAL_W, Run, Setup, TestFailure, check, same_picture
@@ -19,6 +20,8 @@ DEVICE_NAME = "Test Keys 25"
 FIRMWARE = "2.1.0"
 STEM = "vexo-controller-spende-Test_Keys_25-"
 MAIL_ADDRESS = "controllers@vexo-audio.com"
+# What users download stays small.
+RELEASE_LIMIT = 10 * 1000 * 1000
 
 # What the stand-in plays in each group: knobs (one of them sends only the value 1, like an
 # endless encoder, and a note that the Knobs group rejects), faders, pads (with a note-on of
@@ -70,12 +73,12 @@ def compare_screen(setup, run, name, reference, budget=0.005):
     same_picture(setup, shot, reference, budget, retake=lambda: run.screenshot(name))
 
 
-def fill_device_step(run):
+def fill_device_step(run, firmware=FIRMWARE):
     run.click(*NAME_FIELD)
     run.key("ctrl+a")
     run.type(DEVICE_NAME)
     run.click(*FIRMWARE_FIELD)
-    run.type(FIRMWARE)
+    run.type(firmware)
     run.click(*CONSENT_BOX)
 
 
@@ -85,10 +88,10 @@ def click_and_wait(run, point, what):
     run.wait_for_change(HEADING, before, what)
 
 
-def capture_every_group(setup, run, pictures):
+def capture_every_group(setup, run, pictures, groups=GROUPS):
     """From the filled Device step through the five groups to the Send step."""
     click_and_wait(run, START, "Start")
-    for index, messages in enumerate(GROUPS):
+    for index, messages in enumerate(groups):
         # Each group's messages end with one that changes the last-message line.
         before = run.region_pixels(HINT)
         run.send(*messages)
@@ -99,13 +102,13 @@ def capture_every_group(setup, run, pictures):
         click_and_wait(run, NEXT, f"leaving group {index}")
 
 
-def reach_send_step(setup, run, pictures=None):
+def reach_send_step(setup, run, pictures=None, firmware=FIRMWARE, groups=GROUPS):
     run.start()
     run.wait_for_log(lambda lines: "open Stand-in Keys" in lines, "the first input opened by itself")
-    fill_device_step(run)
+    fill_device_step(run, firmware)
     if pictures is not None:
         compare_screen(setup, run, "device", pictures / "device.png")
-    capture_every_group(setup, run, pictures)
+    capture_every_group(setup, run, pictures, groups)
     if pictures is not None:
         compare_screen(setup, run, "send", pictures / "send.png")
 
@@ -155,6 +158,11 @@ def scenario_command_line(setup):
     check(time.monotonic() - started >= 0.3, "the program ended before its time limit")
     check("open Stand-in Keys" in run.log_lines(), "the first input was not opened by itself")
 
+    # Any finite scale starts in the usual time: a start-up that lays out and paints at the
+    # huge scale takes far longer than this generous timeout.
+    code, err = run.run("--scale", "1e6", "--run-ms", "2000", timeout=20)
+    check(code == 0, f"--scale 1e6 gave exit code {code}: {err}")
+
     code, err = run.run("--run-ms", "300", extra_env={"DISPLAY": None})
     check(code == 1, f"without a display the exit code was {code}")
     check(err == "vexo-controller-spende: no display\r\n", f"unexpected message {err!r}")
@@ -187,6 +195,12 @@ def scenario_whole_job(setup):
         finish(run)
 
 
+def mail_link(body):
+    subject = "Controller mapping donation: " + DEVICE_NAME
+    return (f"mailto:{MAIL_ADDRESS}?subject={urllib.parse.quote(subject, safe='')}"
+            f"&body={urllib.parse.quote(body, safe='')}")
+
+
 def scenario_mail(setup):
     with Run(setup, "mail", INPUTS) as run:
         reach_send_step(setup, run)
@@ -194,12 +208,36 @@ def scenario_mail(setup):
         link = wait_for(lambda: run.mail.exists() and run.mail.read_text(encoding="utf-8"), "the mail handler")
         date = re.search(r"Date%3A%20(\d{4}-\d{2}-\d{2})", link)
         check(date is not None, f"no date in the mail link {link}")
-        body = expected_report(setup, ".txt", date.group(1))
-        subject = "Controller mapping donation: " + DEVICE_NAME
-        expected = (f"mailto:{MAIL_ADDRESS}?subject={urllib.parse.quote(subject, safe='')}"
-                    f"&body={urllib.parse.quote(body, safe='')}")
+        expected = mail_link(expected_report(setup, ".txt", date.group(1)))
         check(link == expected, f"the mail handler received\n{link}\ninstead of\n{expected}")
         check(list((run.dir / "out").iterdir()) == [], "a short report was mailed, yet files were saved")
+        finish(run)
+
+
+# 64 knobs, faders, pads and buttons and 16 wheel controls: with this firmware the report's
+# mail link is 1799 bytes, one short of the mail limit, and far beyond what Wine's shell takes.
+LONG_GROUPS = [
+    [f"B0 {n:02X} 40" for n in range(1, 65)],
+    [f"B1 {n:02X} 40" for n in range(1, 65)],
+    [f"99 {n:02X} 64" for n in range(64)],
+    [f"92 {n:02X} 64" for n in range(64)],
+    [f"B3 {n:02X} 40" for n in range(1, 17)],
+]
+LONG_FIRMWARE = "f" * 16
+
+
+def scenario_mail_long(setup):
+    with Run(setup, "mail_long", INPUTS) as run:
+        reach_send_step(setup, run, firmware=LONG_FIRMWARE, groups=LONG_GROUPS)
+        run.click(*SEND_BY_MAIL)
+        link = wait_for(lambda: run.mail.exists() and run.mail.read_text(encoding="utf-8"), "the mail handler")
+        check(run.process.poll() is None, f"the program ended with {run.process.returncode} when it mailed")
+        files, _ = saved_reports(run)
+        full = mail_link(files[1].read_text(encoding="utf-8"))
+        check(len(full) == 1799, f"the report's own link is {len(full)} bytes, not 1799")
+        short = ("Hello,\n\nthe controller data is too long for this mail text. Please attach the saved file: "
+                 f"{files[0].name}\n\nDevice: {DEVICE_NAME}\n")
+        check(link == mail_link(short), f"the mail handler received\n{link}\ninstead of the short mail")
         finish(run)
 
 
@@ -272,6 +310,28 @@ def scenario_executable(setup):
     check("(Windows GUI)" in dump, "the program is not linked for the GUI subsystem")
     imports = sorted({name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)})
     check(imports and set(imports) <= SYSTEM_DLLS, f"the program needs DLLs besides the system's: {imports}")
+    check_debug_link(setup)
+
+
+def check_debug_link(setup):
+    """Users get the program without debug sections; its debug link names the symbol file
+    beside it, whose checksum it carries, as a debugger reading a crash needs."""
+    check(setup.exe.stat().st_size < RELEASE_LIMIT, f"{setup.exe} has {setup.exe.stat().st_size} bytes")
+    headers = subprocess.run([setup.objdump, "-h", str(setup.exe)], capture_output=True, text=True,
+                             check=True).stdout
+    sections = re.findall(r"^\s*\d+\s+(\S+)", headers, re.MULTILINE)
+    check(not [name for name in sections if name.startswith(".debug")], f"debug sections left in: {sections}")
+    dump = subprocess.run([setup.objdump, "-s", "-j", ".gnu_debuglink", str(setup.exe)], capture_output=True,
+                          text=True, check=True).stdout
+    # Each line of the dump: the address, up to four words of hex, two spaces, the text.
+    link = bytes.fromhex("".join("".join(line.split("  ")[0].split()[1:]) for line in dump.splitlines()
+                                 if re.match(r"^ [0-9a-f]+ ", line)))
+    check(b"\0" in link, f"{setup.exe} has no debug link")
+    name = link[:link.index(b"\0")].decode()
+    symbols = setup.exe.with_name(name)
+    check(symbols.exists(), f"the debug link names {name}, which is not beside {setup.exe}")
+    check(int.from_bytes(link[-4:], "little") == zlib.crc32(symbols.read_bytes()),
+          f"{symbols} is not the symbol file the debug link names")
 
 
 SCENARIOS = {
@@ -279,6 +339,7 @@ SCENARIOS = {
     "command_line": scenario_command_line,
     "whole_job": scenario_whole_job,
     "mail": scenario_mail,
+    "mail_long": scenario_mail_long,
     "copy": scenario_copy,
     "device_option": scenario_device_option,
     "german": scenario_german,

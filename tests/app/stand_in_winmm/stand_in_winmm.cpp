@@ -8,8 +8,9 @@
 //   send <hex> [..]     one short message of 1 to 3 bytes to every started input
 //   sleep <ms>          a pause before the next line
 //   # ...               a comment
-// The exports are named in the generated .def file. The inputs are read anew at every listing. A player thread, started by the first open,
-// follows the file like `tail -f`, so a test can append messages while the program runs.
+// The exports are named in the generated .def file. The inputs are read anew at every
+// listing. A player thread, started by the first open, follows the file like `tail -f`, so a
+// test can append messages while the program runs; it sleeps while the file stays unchanged.
 // When VEXO_TEST_MIDI_LOG names a file, listings, opens, closes and delivered messages are
 // appended to it, so a test knows what the program asked for and when its messages arrived.
 // The functions are defined here, not imported: winmm's headers must not mark them dllimport.
@@ -163,7 +164,30 @@ bool parseSend(const std::string& line, DWORD& packed) {
     return count > 0;
 }
 
+// A handle that is signalled when a file of the script's folder is written, so that a silent
+// script costs nothing; invalid when the folder cannot be watched.
+HANDLE watchScriptFolder() {
+    std::wstring folder = environmentValue(L"VEXO_TEST_MIDI_SCRIPT");
+    const std::size_t slash = folder.find_last_of(L"\\/");
+    folder = slash == std::wstring::npos ? std::wstring(L".") : folder.substr(0, slash + 1);
+    return FindFirstChangeNotificationW(folder.c_str(), FALSE,
+                                        FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+}
+
+// Waits for the script to grow: on a change of its folder, or after a short poll when the
+// folder cannot be watched. A change that comes while the lines are read is not lost: the
+// watch is renewed before they are read.
+void waitForScript(HANDLE change) {
+    if (change == INVALID_HANDLE_VALUE) {
+        Sleep(kPollMs);
+        return;
+    }
+    WaitForSingleObject(change, INFINITE);
+    FindNextChangeNotification(change);
+}
+
 DWORD WINAPI play(void*) {
+    const HANDLE change = watchScriptFolder();
     std::size_t next = 0;
     for (;;) {
         const std::vector<std::string> lines = scriptLines();
@@ -176,7 +200,7 @@ DWORD WINAPI play(void*) {
                 Sleep(static_cast<DWORD>(std::strtoul(line.c_str() + 6, nullptr, 10)));
             }
         }
-        Sleep(kPollMs);
+        waitForScript(change);
     }
 }
 

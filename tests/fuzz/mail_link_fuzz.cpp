@@ -40,6 +40,8 @@ bool percentDecode(const std::string& encoded, std::string& out) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vexospende;
   FuzzedDataProvider in(data, size);
+  // Windows' limit, or any shell's tighter one such as Wine's.
+  const size_t limit = in.ConsumeBool() ? kMailLinkLimit : in.ConsumeIntegralInRange<size_t>(0, 4096);
   const std::string device = in.ConsumeRandomLengthString(200);
   const std::string fileName = in.ConsumeRandomLengthString(100);
   const std::string body = in.ConsumeRemainingBytesAsString();
@@ -60,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(percentDecode(link.substr(bodyAt + 6), decoded));
   FUZZ_CHECK(decoded == body);
 
-  const MailDraft draft = composeMail(address, device, body, fileName);
-  FUZZ_CHECK(draft.shortMail == mailLinkTooLong(link));
+  const MailDraft draft = composeMail(address, device, body, fileName, limit);
+  FUZZ_CHECK(draft.shortMail == mailLinkTooLong(link, limit));
   FUZZ_CHECK(draft.link == (draft.shortMail ? buildMailtoUrl(address, device, shortMailBody(fileName, device)) : link));
   return 0;
 }

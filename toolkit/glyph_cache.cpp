@@ -87,7 +87,7 @@ bool placeOutline(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
 
-  const bool fitting = fit != nullptr && hinted && cache.pixelSize <= kSmallPixelSize && !font.glyf.empty();
+  const bool fitting = fit != nullptr && cache.pixelSize <= kSmallPixelSize && !font.glyf.empty();
   if (fitting) {
     uint32_t start = 0, end = 0;
     double stretch = 1.0;
@@ -189,13 +189,16 @@ const Glyph& glyph(Font::Impl& font, GlyphCache& cache, uint32_t codePoint, int 
   const bool probed = probeBitmapSize(font, cache, glyphIndex, xShift, probeWidth, probeHeight);
   const bool tiny = probed && cache.pixelSize <= kSmallPixelSize && isTiny(probeWidth, probeHeight);
   bool rendered = false;
+  // At the fitted sizes a hinted cache's glyphs join the fit run, so that their inks keep
+  // even gaps with their neighbours'.
+  Glyph* fitTo = cache.hinted && phase == 0 ? &g : nullptr;
   if (tiny) {
     // Dots and commas: the vertical position with the most concentrated coverage wins; a
     // later candidate must beat the best so far by 2 percent.
     uint64_t bestScore = 0;
     for (float offset : {0.0f, 0.25f, -0.25f, 0.5f, -0.5f}) {
       GlyphBitmap candidate;
-      if (!rasterGlyph(font, cache, glyphIndex, xShift, offset, false, nullptr, candidate)) {
+      if (!rasterGlyph(font, cache, glyphIndex, xShift, offset, false, fitTo, candidate)) {
         if (offset == 0.0f) break;  // the glyph does not render at all
         continue;
       }
@@ -207,7 +210,7 @@ const Glyph& glyph(Font::Impl& font, GlyphCache& cache, uint32_t codePoint, int 
       }
     }
   } else if (cache.hinted) {
-    rendered = rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, true, phase == 0 ? &g : nullptr, bitmap) ||
+    rendered = rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, true, fitTo, bitmap) ||
                rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, false, nullptr, bitmap);
   } else {
     rendered = rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, false, nullptr, bitmap);

@@ -76,45 +76,42 @@ TEST_F(GlyphCacheTest, ScaleComesFromTheFaceExtent) {
 TEST_F(GlyphCacheTest, FullStopsAtSmallSizesTakeTheirCrispestPositionAndContrast) {
   int boosted = 0;
   for (int32_t size = 9; size <= 14; ++size) {
-    {
-      const uint32_t c = '.';
-      SCOPED_TRACE(size);
-      GlyphCache& cache = face().cacheFor(size, true);
-      const Glyph& dot = glyph(face(), cache, c, 0);
-      ASSERT_FALSE(dot.blank());
-      // It joins the fit run like any glyph of the hinted cache, its ink on a whole pixel.
-      EXPECT_TRUE(dot.fitted);
-      EXPECT_EQ(dot.fitLeft, std::lround(dot.inkLeft));
-      const GlyphBitmap cached = atlasBitmap(cache, dot);
-      // The cached bitmap is one candidate position, brightened: same shape, no value lower.
-      auto isBrightened = [&](const GlyphBitmap& candidate) {
-        if (candidate.width != cached.width || candidate.height != cached.height) return false;
-        for (size_t i = 0; i < cached.coverage.size(); ++i) {
-          if ((candidate.coverage[i] == 0) != (cached.coverage[i] == 0) || cached.coverage[i] < candidate.coverage[i]) {
-            return false;
-          }
-        }
-        return true;
-      };
-      uint64_t bestScore = 0;
-      uint64_t chosenScore = 0;
-      uint8_t chosenStrongest = 0;
-      for (float offset : {0.0f, 0.25f, -0.25f, 0.5f, -0.5f}) {
-        GlyphBitmap candidate;
-        Glyph fit;
-        ASSERT_TRUE(rasterGlyph(face(), cache, indexOf(c), 0.0f, offset, false, &fit, candidate));
-        bestScore = std::max(bestScore, score(candidate));
-        if (chosenScore == 0 && isBrightened(candidate)) {
-          chosenScore = score(candidate);
-          chosenStrongest = strongest(candidate);
+    SCOPED_TRACE(size);
+    GlyphCache& cache = face().cacheFor(size, true);
+    const Glyph& dot = glyph(face(), cache, '.', 0);
+    ASSERT_FALSE(dot.blank());
+    // It joins the fit run like any glyph of the hinted cache, its ink on a whole pixel.
+    EXPECT_TRUE(dot.fitted);
+    EXPECT_EQ(dot.fitLeft, std::lround(dot.inkLeft));
+    const GlyphBitmap cached = atlasBitmap(cache, dot);
+    // The cached bitmap is one candidate position, brightened: same shape, no value lower.
+    auto isBrightened = [&](const GlyphBitmap& candidate) {
+      if (candidate.width != cached.width || candidate.height != cached.height) return false;
+      for (size_t i = 0; i < cached.coverage.size(); ++i) {
+        if ((candidate.coverage[i] == 0) != (cached.coverage[i] == 0) || cached.coverage[i] < candidate.coverage[i]) {
+          return false;
         }
       }
-      ASSERT_GT(chosenScore, 0u) << "the cached glyph matches no candidate position";
-      EXPECT_GE(chosenScore * 1.02, static_cast<double>(bestScore));
-      if (chosenStrongest < 255) {
-        EXPECT_TRUE(strongest(cached) == 255 || strongest(cached) >= chosenStrongest * 2.5);
-        ++boosted;
+      return true;
+    };
+    uint64_t bestScore = 0;
+    uint64_t chosenScore = 0;
+    uint8_t chosenStrongest = 0;
+    for (float offset : {0.0f, 0.25f, -0.25f, 0.5f, -0.5f}) {
+      GlyphBitmap candidate;
+      Glyph fit;
+      ASSERT_TRUE(rasterGlyph(face(), cache, indexOf('.'), 0.0f, offset, false, &fit, candidate));
+      bestScore = std::max(bestScore, score(candidate));
+      if (chosenScore == 0 && isBrightened(candidate)) {
+        chosenScore = score(candidate);
+        chosenStrongest = strongest(candidate);
       }
+    }
+    ASSERT_GT(chosenScore, 0u) << "the cached glyph matches no candidate position";
+    EXPECT_GE(chosenScore * 1.02, static_cast<double>(bestScore));
+    if (chosenStrongest < 255) {
+      EXPECT_TRUE(strongest(cached) == 255 || strongest(cached) >= chosenStrongest * 2.5);
+      ++boosted;
     }
   }
   EXPECT_GT(boosted, 0) << "no faint full stop to boost at any small size";

@@ -1,33 +1,38 @@
 // Fit-run placement of hinted small glyphs.
 #include "toolkit/fit_run.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace vexo {
 
 int FitRun::place(const Glyph& g, float gx) {
   const float inkStart = gx + g.inkLeft;
-  float start;
+  long start;
   if (!active_) {
-    start = static_cast<float>(std::lroundf(inkStart));
+    start = std::lroundf(inkStart);
   } else {
-    const long gap = std::lroundf(inkStart - previousInkRight_);
-    if (gap > 1) {
-      start = previousFittedRight_ + static_cast<float>(gap);
-      if (start - inkStart > 0.5f) {
-        start -= 1.0f;
-      } else if (start - inkStart < -0.5f) {
-        start += 1.0f;
-      }
-    } else {
-      start = previousFittedRight_ + 1.0f;
-      if (start - inkStart < -0.5f) start += 1.0f;
+    const float exactGap = inkStart - previousInkRight_;
+    // Kerned pairs whose outlines reach over each other (the o under a Y) keep their
+    // overlap; other inks never touch.
+    const long fewest = exactGap >= 0.0f ? 1 : LONG_MIN;
+    long gap = std::max(std::lroundf(exactGap), fewest);
+    const float drift = static_cast<float>(previousFittedRight_ + gap) - inkStart;
+    if (std::abs(drift) > 0.5f) {
+      const long narrowest = std::max(fewest, static_cast<long>(std::ceil(exactGap - 1.0f)));
+      const long widest = static_cast<long>(std::floor(exactGap + 1.0f));
+      const long back = std::lroundf(drift);
+      gap = std::clamp(gap - back, std::min(narrowest, gap), std::max(widest, gap));
     }
+    start = previousFittedRight_ + gap;
   }
-  previousFittedRight_ = start + g.fittedWidth;
+  // A narrow glyph keeps its fractional ink width; the run counts every pixel it reaches
+  // into (less than the outlines' 1/64-pixel precision does not count).
+  previousFittedRight_ = start + static_cast<long>(std::ceil(g.fittedWidth - 1.0f / 64.0f));
   previousInkRight_ = inkStart + g.inkWidth;
   active_ = true;
-  return static_cast<int>(std::lroundf(start)) - g.fitLeft;
+  return static_cast<int>(start) - g.fitLeft;
 }
 
 }  // namespace vexo

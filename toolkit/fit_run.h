@@ -1,6 +1,7 @@
-// Placement of consecutive fitted glyphs at small sizes: inks stay at least one pixel apart
-// and each gap is the rounded exact gap, corrected by at most one pixel toward the exact
-// position.
+// Placement of consecutive fitted glyphs at small sizes: each gap between inks is the rounded
+// exact gap; once an ink strays more than half a pixel from its exact place, its gap brings
+// it back as far as a gap within one pixel of the exact one allows. Inks that the exact
+// layout keeps apart stay at least one pixel apart.
 #pragma once
 
 #include "toolkit/glyph_cache.h"
@@ -16,8 +17,8 @@ class FitRun {
 
  private:
   bool active_ = false;
-  float previousFittedRight_ = 0.0f;
-  float previousInkRight_ = 0.0f;
+  long previousFittedRight_ = 0;   // the first whole pixel after the last placed ink
+  float previousInkRight_ = 0.0f;  // where that ink ends in the exact layout
 };
 
 }  // namespace vexo

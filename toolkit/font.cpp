@@ -25,14 +25,15 @@ int32_t pixelSizeFor(float size, float canvasScale) {
   return static_cast<int32_t>(std::lroundf(std::clamp(exact, -kLargest, kLargest)));
 }
 
+float kerningUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex) {
+  if (!hasPrevious || !FT_HAS_KERNING(face)) return 0.0f;
+  FT_Vector kerning;
+  if (FT_Get_Kerning(face, previousGlyph, glyphIndex, FT_KERNING_UNSCALED, &kerning) != 0) return 0.0f;
+  return static_cast<float>(kerning.x);
+}
+
 float advanceUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex) {
-  float units = 0.0f;
-  if (hasPrevious && FT_HAS_KERNING(face)) {
-    FT_Vector kerning;
-    if (FT_Get_Kerning(face, previousGlyph, glyphIndex, FT_KERNING_UNSCALED, &kerning) == 0) {
-      units += static_cast<float>(kerning.x);
-    }
-  }
+  float units = kerningUnits(face, hasPrevious, previousGlyph, glyphIndex);
   FT_Fixed advance = 0;
   if (FT_Get_Advance(face, glyphIndex, FT_LOAD_NO_SCALE, &advance) == 0) {
     units += static_cast<float>(advance);

@@ -52,9 +52,20 @@ struct Font::Impl {
 
 namespace vexo {
 
+// The FreeType call that turns a placed outline into coverage: the costly step of a glyph
+// cache miss. Tests replace it to count renders.
+struct GlyphRasterCalls {
+  FT_Error (*renderGlyph)(FT_GlyphSlot slot, FT_Render_Mode mode) = FT_Render_Glyph;
+};
+inline GlyphRasterCalls glyphRasterCalls;
+
 // The pixel size M for a text size at a canvas scale: size * text scale * scale, rounded.
 // Non-finite results count as 0 and huge ones stop below the hinted-cache key bit.
 int32_t pixelSizeFor(float size, float canvasScale);
+
+// Kerning of the pair (previous glyph, this glyph) in font units; 0 without a previous glyph
+// or when the lookup fails.
+float kerningUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex);
 
 // Kerning against the previous glyph (when there is one) plus the glyph's advance, in font
 // units; lookups that fail count 0.

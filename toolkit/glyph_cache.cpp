@@ -22,8 +22,17 @@ uint64_t sumOfSquares(const GlyphBitmap& bitmap) {
   return sum;
 }
 
-bool isTiny(const GlyphBitmap& b) {
-  return b.width >= 1 && b.width <= 3 && b.height >= 1 && b.height <= 3 && !(b.width == 3 && b.height == 3);
+bool isTiny(int width, int height) {
+  return width >= 1 && width <= 3 && height >= 1 && height <= 3 && !(width == 3 && height == 3);
+}
+
+// The bitmap FreeType's gray renderers make of an outline covers its control box rounded out
+// to whole pixels; knowing it beforehand spares a render.
+void bitmapSizeOf(const FT_Outline& outline, int& width, int& height) {
+  FT_BBox box;
+  FT_Outline_Get_CBox(&outline, &box);
+  width = static_cast<int>(((box.xMax + 63) >> 6) - (box.xMin >> 6));
+  height = static_cast<int>(((box.yMax + 63) >> 6) - (box.yMin >> 6));
 }
 
 // Raises a faint tiny glyph toward full coverage, at most by a factor 2.6.
@@ -45,9 +54,12 @@ GlyphCache::GlyphCache(const Font::Impl& face, int32_t size, bool hintedCache)
   descenderPx = face.descender * unitScale;
 }
 
-bool rasterGlyph(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex, float xShift,
-                 float yOffset, bool hinted, Glyph* fit, GlyphBitmap& out) {
-  out = GlyphBitmap();
+namespace {
+
+// Loads the glyph into the face's slot as an outline, placed as it is to be rendered (see
+// rasterGlyph); false when it cannot be loaded.
+bool placeOutline(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex, float xShift,
+                  float yOffset, bool hinted, Glyph* fit) {
   FT_Face face = font.face.get();
   if (face == nullptr) return false;
   if (cache.pixelSize != font.lastPixelSize) {
@@ -75,21 +87,20 @@ bool rasterGlyph(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex,
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
 
-  Glyph fitted;
-  const bool fitting = fit != nullptr && hinted && cache.pixelSize <= kSmallPixelSize && !font.glyf.empty();
+  const bool fitting = fit != nullptr && cache.pixelSize <= kSmallPixelSize && !font.glyf.empty();
   if (fitting) {
     uint32_t start = 0, end = 0;
     double stretch = 1.0;
     if (!font.glyphRange(glyphIndex, start, end)) {
-      fitted.inkLeft = xShift;
-      fitted.inkWidth = 0.0f;
+      fit->inkLeft = xShift;
+      fit->inkWidth = 0.0f;
     } else {
       int xMin = 0, xMax = 0;
       font.glyphXRange(glyphIndex, xMin, xMax);
-      fitted.inkLeft = xShift + xMin * cache.unitScale;
-      fitted.inkWidth = (xMax - xMin) * cache.unitScale;
-      if (fitted.inkWidth >= 2.0f) {
-        const double factor = std::round(fitted.inkWidth) / fitted.inkWidth;
+      fit->inkLeft = xShift + xMin * cache.unitScale;
+      fit->inkWidth = (xMax - xMin) * cache.unitScale;
+      if (fit->inkWidth >= 2.0f) {
+        const double factor = std::round(fit->inkWidth) / fit->inkWidth;
         if (factor >= 0.88 && factor <= 1.15) stretch = factor;
       }
     }
@@ -101,17 +112,43 @@ bool rasterGlyph(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex,
       FT_Outline_Transform(&slot->outline, &widen);
       inkStart *= stretch;
     }
-    fitted.fitted = true;
-    fitted.fitLeft = static_cast<int32_t>(std::lround(fitted.inkLeft));
-    fitted.fittedWidth = static_cast<float>(fitted.inkWidth * stretch);
+    fit->fitted = true;
+    fit->fitLeft = static_cast<int32_t>(std::lround(fit->inkLeft));
+    fit->fittedWidth = static_cast<float>(fit->inkWidth * stretch);
     // The hinted ink then starts exactly on the whole pixel nearest the unhinted ink.
-    shift = static_cast<float>(std::round(fitted.inkLeft) - inkStart);
+    shift = static_cast<float>(std::round(fit->inkLeft) - inkStart);
   }
 
   const FT_Pos dx = std::lroundf(shift * 64.0f);
   const FT_Pos dy = std::lroundf(-yOffset * 64.0f);
   if (dx != 0 || dy != 0) FT_Outline_Translate(&slot->outline, dx, dy);
-  if (FT_Render_Glyph(slot, hinted ? FT_RENDER_MODE_LIGHT : FT_RENDER_MODE_NORMAL) != 0) return false;
+  return true;
+}
+
+// The size of the bitmap the unhinted glyph would render to, without rendering it.
+bool probeBitmapSize(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex, float xShift, int& width,
+                     int& height) {
+  if (!placeOutline(font, cache, glyphIndex, xShift, 0.0f, false, nullptr)) return false;
+  bitmapSizeOf(font.face->glyph->outline, width, height);
+  return true;
+}
+
+}  // namespace
+
+bool rasterGlyph(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex, float xShift,
+                 float yOffset, bool hinted, Glyph* fit, GlyphBitmap& out) {
+  out = GlyphBitmap();
+  Glyph fitValues;
+  if (!placeOutline(font, cache, glyphIndex, xShift, yOffset, hinted, fit != nullptr ? &fitValues : nullptr)) {
+    return false;
+  }
+  FT_GlyphSlot slot = font.face->glyph;
+  // A glyph larger than the atlas could never be stored: it is refused before its bitmap,
+  // whose size grows with the square of the pixel size, is ever made.
+  int width = 0, height = 0;
+  bitmapSizeOf(slot->outline, width, height);
+  if (width > kAtlasLimit || height > kAtlasLimit) return false;
+  if (glyphRasterCalls.renderGlyph(slot, hinted ? FT_RENDER_MODE_LIGHT : FT_RENDER_MODE_NORMAL) != 0) return false;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
 
@@ -128,12 +165,12 @@ bool rasterGlyph(Font::Impl& font, const GlyphCache& cache, uint32_t glyphIndex,
       std::memcpy(&out.coverage[static_cast<size_t>(y) * out.width], row, out.width);
     }
   }
-  if (fitting) {
+  if (fitValues.fitted) {
     fit->fitted = true;
-    fit->fitLeft = fitted.fitLeft;
-    fit->inkLeft = fitted.inkLeft;
-    fit->inkWidth = fitted.inkWidth;
-    fit->fittedWidth = fitted.fittedWidth;
+    fit->fitLeft = fitValues.fitLeft;
+    fit->inkLeft = fitValues.inkLeft;
+    fit->inkWidth = fitValues.inkWidth;
+    fit->fittedWidth = fitValues.fittedWidth;
   }
   return true;
 }
@@ -148,28 +185,35 @@ const Glyph& glyph(Font::Impl& font, GlyphCache& cache, uint32_t codePoint, int 
   const uint32_t glyphIndex = FT_Get_Char_Index(font.face.get(), codePoint);
   const float xShift = phase * 0.25f;
   GlyphBitmap bitmap;
-  const bool probed = rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, false, nullptr, bitmap);
-  bool tiny = false;
-  bool rendered = probed;
-  if (probed && cache.pixelSize <= kSmallPixelSize && isTiny(bitmap)) {
+  int probeWidth = 0, probeHeight = 0;
+  const bool probed = probeBitmapSize(font, cache, glyphIndex, xShift, probeWidth, probeHeight);
+  const bool tiny = probed && cache.pixelSize <= kSmallPixelSize && isTiny(probeWidth, probeHeight);
+  bool rendered = false;
+  // At the fitted sizes a hinted cache's glyphs join the fit run, so that their inks keep
+  // even gaps with their neighbours'.
+  Glyph* fitTo = cache.hinted && phase == 0 ? &g : nullptr;
+  if (tiny) {
     // Dots and commas: the vertical position with the most concentrated coverage wins; a
     // later candidate must beat the best so far by 2 percent.
-    tiny = true;
-    uint64_t bestScore = sumOfSquares(bitmap);
-    for (float offset : {0.25f, -0.25f, 0.5f, -0.5f}) {
+    uint64_t bestScore = 0;
+    for (float offset : {0.0f, 0.25f, -0.25f, 0.5f, -0.5f}) {
       GlyphBitmap candidate;
-      if (!rasterGlyph(font, cache, glyphIndex, xShift, offset, false, nullptr, candidate)) continue;
+      if (!rasterGlyph(font, cache, glyphIndex, xShift, offset, false, fitTo, candidate)) {
+        if (offset == 0.0f) break;  // the glyph does not render at all
+        continue;
+      }
       const uint64_t score = sumOfSquares(candidate);
-      if (static_cast<double>(score) > 1.02 * static_cast<double>(bestScore)) {
+      if (!rendered || static_cast<double>(score) > 1.02 * static_cast<double>(bestScore)) {
         bestScore = score;
         bitmap = std::move(candidate);
+        rendered = true;
       }
     }
   } else if (cache.hinted) {
-    rendered = rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, true, phase == 0 ? &g : nullptr, bitmap) ||
+    rendered = rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, true, fitTo, bitmap) ||
                rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, false, nullptr, bitmap);
-  } else if (!probed) {
-    rendered = false;
+  } else {
+    rendered = rasterGlyph(font, cache, glyphIndex, xShift, 0.0f, false, nullptr, bitmap);
   }
   if (!rendered) return g;
 

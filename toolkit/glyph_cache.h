@@ -65,7 +65,8 @@ struct GlyphBitmap {
 
 // Renders glyph index `glyphIndex` shifted right by xShift and down by yOffset pixels. With
 // `fit` (hinted, 14 pixels or less) the ink is stretched to a whole-pixel width and started
-// on a whole pixel, and the fit values are stored in `fit`.
+// on a whole pixel, and the fit values are stored in `fit`. A glyph whose bitmap could not fit
+// the atlas is refused unrendered.
 bool rasterGlyph(Font::Impl& face, const GlyphCache& cache, uint32_t glyphIndex, float xShift,
                  float yOffset, bool hinted, Glyph* fit, GlyphBitmap& out);
 

@@ -25,20 +25,19 @@ int32_t pixelSizeFor(float size, float canvasScale) {
   return static_cast<int32_t>(std::lroundf(std::clamp(exact, -kLargest, kLargest)));
 }
 
-float kerningUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex) {
-  if (!hasPrevious || !FT_HAS_KERNING(face)) return 0.0f;
+GlyphStep glyphStepUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex) {
+  GlyphStep step;
   FT_Vector kerning;
-  if (FT_Get_Kerning(face, previousGlyph, glyphIndex, FT_KERNING_UNSCALED, &kerning) != 0) return 0.0f;
-  return static_cast<float>(kerning.x);
-}
-
-float advanceUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex) {
-  float units = kerningUnits(face, hasPrevious, previousGlyph, glyphIndex);
+  if (hasPrevious && FT_HAS_KERNING(face) &&
+      FT_Get_Kerning(face, previousGlyph, glyphIndex, FT_KERNING_UNSCALED, &kerning) == 0) {
+    step.kerning = static_cast<float>(kerning.x);
+  }
+  step.advance = step.kerning;
   FT_Fixed advance = 0;
   if (FT_Get_Advance(face, glyphIndex, FT_LOAD_NO_SCALE, &advance) == 0) {
-    units += static_cast<float>(advance);
+    step.advance += static_cast<float>(advance);
   }
-  return units;
+  return step;
 }
 
 float minimumAdvancePx(uint32_t codePoint) {
@@ -176,7 +175,7 @@ void TextWidth::add(uint32_t codePoint) {
   }
   FT_Face face = font->impl->face.get();
   const FT_UInt glyphIndex = FT_Get_Char_Index(face, codePoint);
-  float advance = advanceUnits(face, hasPrevious, previousGlyph, glyphIndex) * unitScale;
+  float advance = glyphStepUnits(face, hasPrevious, previousGlyph, glyphIndex).advance * unitScale;
   if (pixelSize <= kSmallPixelSize) advance = std::max(advance, minimumAdvancePx(codePoint));
   line += advance;
   hasPrevious = true;

@@ -63,13 +63,14 @@ inline GlyphRasterCalls glyphRasterCalls;
 // Non-finite results count as 0 and huge ones stop below the hinted-cache key bit.
 int32_t pixelSizeFor(float size, float canvasScale);
 
-// Kerning of the pair (previous glyph, this glyph) in font units; 0 without a previous glyph
-// or when the lookup fails.
-float kerningUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex);
-
-// Kerning against the previous glyph (when there is one) plus the glyph's advance, in font
-// units; lookups that fail count 0.
-float advanceUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex);
+// A glyph's step along the line in font units: the kerning of the pair (previous glyph, this
+// glyph), 0 without a previous glyph, and the advance, which includes that kerning. Lookups
+// that fail count 0.
+struct GlyphStep {
+  float kerning = 0.0f;
+  float advance = 0.0f;
+};
+GlyphStep glyphStepUnits(FT_Face face, bool hasPrevious, FT_UInt previousGlyph, FT_UInt glyphIndex);
 
 // At 14 pixels and less, punctuation advances at least this many pixels (0: no minimum).
 float minimumAdvancePx(uint32_t codePoint);

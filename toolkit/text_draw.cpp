@@ -75,13 +75,13 @@ float Font::draw(Canvas& canvas, const std::string& text, float x, float y, floa
       continue;
     }
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, c);
-    const float advance = advanceUnits(face, hasPrevious, previous, glyphIndex) * unitScale;
+    const GlyphStep step = glyphStepUnits(face, hasPrevious, previous, glyphIndex);
+    const float advance = step.advance * unitScale;
     const float extra = m <= kSmallPixelSize ? std::max(0.0f, minimumAdvancePx(c) - advance) : 0.0f;
     // The kerning of a pair moves its second glyph; the pen then goes on by the whole advance,
     // so the line keeps its measured width. A widened punctuation glyph sits in the middle of
     // its advance.
-    const float kerning = kerningUnits(face, hasPrevious, previous, glyphIndex) * unitScale;
-    const float gx = x0 + pen + kerning + extra / 2.0f;
+    const float gx = x0 + pen + step.kerning * unitScale + extra / 2.0f;
     int ix = static_cast<int>(std::floor(gx));
     int phase = static_cast<int>(std::lroundf((gx - static_cast<float>(ix)) * 4.0f));
     if (cache.pixelSize <= kSmallPixelSize && isPunctuation(c)) {

@@ -12,7 +12,8 @@ namespace vexobench {
 inline constexpr int kRepeats = 41;
 
 // `prepare`, when given, runs before every run, outside the measured time.
-inline double medianMs(const std::function<void()>& work, const std::function<void()>& prepare = {}) {
+inline double medianMs(const std::function<void()>& work, const std::function<void()>& prepare = {},
+                       int repeats = kRepeats) {
   const auto run = [&] {
     if (prepare) prepare();
     const auto start = std::chrono::steady_clock::now();
@@ -21,9 +22,9 @@ inline double medianMs(const std::function<void()>& work, const std::function<vo
   };
   run();  // warm-up: caches, first-use allocations
   std::vector<double> times;
-  for (int i = 0; i < kRepeats; ++i) times.push_back(run());
-  std::nth_element(times.begin(), times.begin() + kRepeats / 2, times.end());
-  return times[kRepeats / 2];
+  for (int i = 0; i < repeats; ++i) times.push_back(run());
+  std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
+  return times[repeats / 2];
 }
 
 }  // namespace vexobench

@@ -1,37 +1,113 @@
 // The one-entry rewrite of the shared settings file. Another product's bytes are either
 // kept where they stand or copied before the file is replaced; which of the two happens
-// is decided by reading the candidate back, not by trusting the edit.
+// is decided by reading the candidate back, not by trusting the edit. The read-back
+// compares the elements of the two texts one for one, mostly byte for byte, so that a
+// zoom key costs about one more pass over the file, not a second parse into a store.
 #include "prefs/entry_rewrite.h"
 
 #include "prefs/settings_file.h"
 #include "prefs/settings_xml.h"
+#include "prefs/zoom_value.h"
 
 #include <vector>
 
 namespace vexo {
 namespace {
 
-SettingsFile scanned(const std::string& text) {
-    SettingsFile store{std::filesystem::path()};
-    store.parse(text);
-    return store;
+constexpr std::string_view kZoomKey = "zoom";
+
+std::string_view elementText(std::string_view text, const AttributeSpan& element) {
+    return text.substr(element.offset, element.length);
 }
 
-bool sameEntries(const SettingsFile& a, const SettingsFile& b) {
-    return a.order() == b.order() && a.values() == b.values();
+// Whether a raw attribute value reads as `expected`; one without '&' reads as itself, so
+// most comparisons need no unescaping.
+bool readsAs(std::string_view raw, std::string_view expected) {
+    return raw.find('&') == std::string_view::npos ? raw == expected : xmlUnescape(raw) == expected;
 }
 
-// The value of every element of the key that has one, in the text's coordinates.
-std::vector<AttributeSpan> valuesOfKey(const std::string& text, const SettingsScan& scan, const std::string& key) {
-    std::vector<AttributeSpan> values;
-    for (const AttributeSpan& element : scan.elements) {
-        const std::string elementText = text.substr(element.offset, element.length);
-        if (xmlAttribute(elementText, "name") != key) continue;
-        if (const auto value = xmlAttributeSpan(elementText, "val"))
-            values.push_back({element.offset + value->offset, value->length});
+bool namesKey(std::string_view element, std::string_view key) {
+    const auto name = xmlAttributeSpan(element, "name");
+    return name && readsAs(element.substr(name->offset, name->length), key);
+}
+
+// Whether the element sets the key to the value, as the settings scan reads it.
+bool setsEntry(std::string_view element, std::string_view key, std::string_view value) {
+    if (!namesKey(element, key)) return false;
+    const auto val = xmlAttributeSpan(element, "val");
+    return val ? readsAs(element.substr(val->offset, val->length), value) : value.empty();
+}
+
+// Whether two elements give the store the same entry, or both none.
+bool sameEntry(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    const std::string nameA = xmlAttribute(a, "name").value_or(std::string());
+    const std::string nameB = xmlAttribute(b, "name").value_or(std::string());
+    if (nameA.empty() && nameB.empty()) return true;
+    return nameA == nameB && xmlAttribute(a, "val").value_or(std::string()) == xmlAttribute(b, "val").value_or(std::string());
+}
+
+// The old text as the rewrite needs it: its elements, which of them name the key, and the
+// zoom that its plain search reads.
+struct OldText {
+    const std::string& text;
+    SettingsScan scan;
+    std::vector<bool> valueOfKey;  // per element: names the key and has a value to replace
+    std::optional<std::size_t> lastOfKey;
+    int zoomPercent = 0;
+};
+
+OldText examine(const std::string& text, const std::string& key) {
+    OldText old{text, scanSettings(text), {}, std::nullopt, storedZoomPercent(text)};
+    old.valueOfKey.assign(old.scan.elements.size(), false);
+    for (std::size_t i = 0; i < old.scan.elements.size(); ++i) {
+        const std::string_view element = elementText(text, old.scan.elements[i]);
+        if (!namesKey(element, key)) continue;
+        old.lastOfKey = i;
+        old.valueOfKey[i] = xmlAttributeSpan(element, "val").has_value();
     }
-    return values;
+    return old;
 }
+
+// Whether the candidate reads as the old text with the key set: element for element the
+// old entries, except that the elements in `setByEdit` and, with `oneMore`, one element
+// after all the old ones give the key with the value. The key's last element is among
+// them, so the key reads the value. The zoom's plain search finds the new value when the
+// key is the zoom, and reads the zoom it read before otherwise.
+bool readsBack(const OldText& old, const std::string& candidate, const std::vector<bool>& setByEdit, bool oneMore,
+               const std::string& key, const std::string& value, std::string_view rawValue) {
+    if (key == kZoomKey ? firstNamedValue(candidate, kZoomKey) != rawValue
+                        : storedZoomPercent(candidate) != old.zoomPercent)
+        return false;
+    const SettingsScan now = scanSettings(candidate);
+    const std::size_t count = old.scan.elements.size();
+    if (now.elements.size() != count + (oneMore ? 1 : 0)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view element = elementText(candidate, now.elements[i]);
+        if (setByEdit[i] ? !setsEntry(element, key, value) : !sameEntry(elementText(old.text, old.scan.elements[i]), element))
+            return false;
+    }
+    return !oneMore || setsEntry(elementText(candidate, now.elements.back()), key, value);
+}
+
+std::string replacedValues(const OldText& old, std::string_view rawValue) {
+    std::string edited;
+    edited.reserve(old.text.size() + rawValue.size());
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < old.scan.elements.size(); ++i) {
+        if (!old.valueOfKey[i]) continue;
+        const AttributeSpan& element = old.scan.elements[i];
+        const auto value = xmlAttributeSpan(elementText(old.text, element), "val");
+        const std::size_t start = element.offset + value->offset;
+        edited.append(old.text, from, start - from);
+        edited += rawValue;
+        from = start + value->length;
+    }
+    edited.append(old.text, from);
+    return edited;
+}
+
+std::string zoomText(int percent) { return percent == 0 ? std::string("auto") : std::to_string(percent); }
 
 }  // namespace
 
@@ -47,42 +123,45 @@ std::optional<std::string_view> firstNamedValue(std::string_view text, std::stri
     return text.substr(start, quote - start);
 }
 
-std::optional<std::string> withEntry(const std::string& text, const std::string& key, const std::string& value) {
-    const SettingsScan scan = scanSettings(text);
-    SettingsFile expected = scanned(text);
-    expected.set(key, value);
-    const std::string rawKey = xmlEscapeExact(key);
-    const std::string rawValue = xmlEscapeExact(value);
-    // The zoom is also read by a plain search, which must find the new value as well.
-    const bool searchedPlainly = key == "zoom";
-    const auto readsBack = [&](const std::string& candidate) {
-        return sameEntries(scanned(candidate), expected) &&
-               (!searchedPlainly || firstNamedValue(candidate, rawKey) == rawValue);
-    };
+int storedZoomPercent(std::string_view text) {
+    return zoomPercentFromText(firstNamedValue(text, kZoomKey).value_or(std::string_view()));
+}
 
-    if (const auto values = valuesOfKey(text, scan, key); !values.empty()) {
-        std::string edited;
-        std::size_t from = 0;
-        for (const AttributeSpan& span : values) {
-            edited.append(text, from, span.offset - from);
-            edited += rawValue;
-            from = span.offset + span.length;
-        }
-        edited.append(text, from);
-        if (readsBack(edited)) return edited;
+std::optional<std::string> withEntry(const std::string& text, const std::string& key, const std::string& value) {
+    const OldText old = examine(text, key);
+    const std::string rawValue = xmlEscapeExact(value);
+    // Already set as every reader sees it, so there is nothing to write.
+    if (old.lastOfKey && setsEntry(elementText(text, old.scan.elements[*old.lastOfKey]), key, value) &&
+        (key != kZoomKey || firstNamedValue(text, kZoomKey) == rawValue))
+        return text;
+    if (old.lastOfKey && old.valueOfKey[*old.lastOfKey]) {
+        std::string edited = replacedValues(old, rawValue);
+        if (readsBack(old, edited, old.valueOfKey, false, key, value, rawValue)) return edited;
     }
     // Also tried when editing the key's values did not read back: the scan takes the later
-    // entry, and readsBack tells whether the zoom's search does too.
-    if (scan.end != std::string::npos) {
-        std::string inserted = text.substr(0, scan.end) + settingLine(key, value) + text.substr(scan.end);
-        if (readsBack(inserted)) return inserted;
+    // entry, and the read-back tells whether the zoom's search agrees.
+    if (old.scan.end != std::string::npos) {
+        std::string inserted;
+        inserted.reserve(text.size() + 64);
+        inserted.append(text, 0, old.scan.end).append(settingLine(key, value)).append(text, old.scan.end);
+        const std::vector<bool> noneSet(old.scan.elements.size(), false);
+        if (readsBack(old, inserted, noneSet, true, key, value, rawValue)) return inserted;
     }
     return std::nullopt;
 }
 
 std::string freshDocument(const std::string& text, const std::string& key, const std::string& value) {
-    SettingsFile store = scanned(text);
+    SettingsFile store{std::filesystem::path()};
+    store.parse(text);
     store.set(key, value);
+    // The zoom is read by its plain search, which in a damaged file can find another value
+    // than the scan's entry (or none): the new document says what the zoom read before.
+    if (key != kZoomKey) {
+        const int before = storedZoomPercent(text);
+        const std::optional<std::string> entry = store.value(std::string(kZoomKey));
+        const int after = entry ? zoomPercentFromText(xmlEscapeExact(*entry)) : 0;
+        if (after != before) store.set(std::string(kZoomKey), zoomText(before));
+    }
     return store.document();
 }
 

@@ -30,13 +30,21 @@ const SettingsFileCalls& systemFileCalls();
 // missing or the value has no closing quote.
 std::optional<std::string_view> firstNamedValue(std::string_view text, std::string_view rawKey);
 
-// The text with the entry set by an edit that keeps every other byte: the value of each
-// element of that key replaced where it stands, or else a setting line put before the
-// closing tag. Nothing when neither edit reads back as the old entries with this one
-// set, through the settings scan and, for the zoom, through firstNamedValue too.
+// The percentage the zoom's plain search reads from the text, 0 for automatic (also when
+// it finds nothing).
+int storedZoomPercent(std::string_view text);
+
+// The text with the entry set by an edit that keeps every other byte: the text itself
+// when every reader already finds the value there, else the value of each element of
+// that key replaced where it stands, or else a setting line put before the closing tag.
+// An edit counts only when it reads back, element for element, as the old entries with
+// this one set, and the zoom's plain search reads what it read before (for the zoom: the
+// new value). Nothing when no edit does.
 std::optional<std::string> withEntry(const std::string& text, const std::string& key, const std::string& value);
 
-// A whole document with every entry the text gives, and this one.
+// A whole document with every entry the text gives, and this one; unless this one is the
+// zoom, the zoom entry is set, where the plain search would read another percentage from
+// the document than from the text, to what it read from the text.
 std::string freshDocument(const std::string& text, const std::string& key, const std::string& value);
 
 // "<file>.bak": the old bytes of a file that could not be edited in place.
@@ -44,10 +52,13 @@ std::filesystem::path backupPath(const std::filesystem::path& file);
 
 // Sets the entry in the file; the caller holds the file's lock. A missing or empty file
 // becomes a fresh document; a file that withEntry can edit is edited (and not written at
-// all when it holds the value already); any other file is first copied whole to
-// backupPath and then replaced by a fresh document, so bytes the scan cannot read are
-// kept. A file that cannot be read, or a copy that cannot be made, leaves everything as
-// it was. True when the file holds the value afterwards.
+// all when every reader finds the value there already); any other file is first copied
+// whole to backupPath and then replaced by a fresh document, so bytes the scan cannot
+// read are kept. A fresh document is always edited in place by the next rewrite, so a
+// run of rewrites never replaces the copy it made; a file edited in place may still need
+// a copy next time (its old bytes then are the file itself). A file that cannot be read,
+// or a copy that cannot be made, leaves everything as it was. True when the file holds
+// the value afterwards.
 bool rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
                   const std::string& value);
 

@@ -2,6 +2,7 @@
 // no data: deleting it while another process waits on it would split the lock.
 #include "prefs/file_lock.h"
 
+#include "prefs/settings_wait.h"
 #include "prefs/utf.h"
 
 #include <windows.h>
@@ -20,7 +21,7 @@ FileLock::FileLock(const std::filesystem::path& settingsPath) : handle_(INVALID_
     // and asked again after short pauses until the time is up.
     constexpr ULONGLONG kLongestWaitMs = 1000;
     constexpr DWORD kPauseMs = 20;
-    const ULONGLONG deadline = GetTickCount64() + kLongestWaitMs;
+    const ULONGLONG deadline = GetTickCount64() + (mayWaitForSettings() ? kLongestWaitMs : 0);
     for (;;) {
         OVERLAPPED at{};
         if (LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -30,6 +31,7 @@ FileLock::FileLock(const std::filesystem::path& settingsPath) : handle_(INVALID_
         if (GetLastError() != ERROR_LOCK_VIOLATION) return;
         if (GetTickCount64() >= deadline) {
             busy_ = true;
+            noteSettingsBusy();
             return;
         }
         Sleep(kPauseMs);

@@ -9,10 +9,11 @@ namespace vexo {
 
 class FileLock {
 public:
-    // Waits about a second at most for another holder to let go: the writers run on the
-    // interface thread, which must not freeze while another program keeps the lock. The
-    // lock belongs to the open handle, so the system releases it when a holder exits or
-    // is killed.
+    // Waits about a second at most for another holder to let go, and not at all within a
+    // few seconds after the settings file was last found busy (see settings_wait.h): the
+    // writers run on the interface thread, which must not freeze while another program
+    // keeps the lock. The lock belongs to the open handle, so the system releases it when
+    // a holder exits or is killed.
     explicit FileLock(const std::filesystem::path& settingsPath);
     ~FileLock();
 

@@ -28,40 +28,46 @@ bool writeAll(const FileWriteCalls& calls, HANDLE file, const std::string& bytes
 
 // Another program that has the file open without allowing deletion (a reader of one of
 // the other products) makes the replace fail for as long as it reads; such a read is
-// short, so the move is tried again for a while before the save gives up.
-bool moveReplacing(const FileWriteCalls& calls, const std::wstring& from, const std::wstring& to) {
-    constexpr int kAttempts = 50;
+// short, so the move is tried again for a while before the save gives up, when waiting is
+// allowed.
+ReplaceOutcome moveReplacing(const FileWriteCalls& calls, const std::wstring& from, const std::wstring& to,
+                             bool waitForReaders) {
+    const int attempts = waitForReaders ? 50 : 1;
     constexpr DWORD kPauseMs = 20;
     for (int attempt = 1;; ++attempt) {
         if (calls.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
+            return ReplaceOutcome::Replaced;
         const DWORD error = GetLastError();
-        if (attempt == kAttempts || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
-                                     error != ERROR_LOCK_VIOLATION))
-            return false;
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
+            return ReplaceOutcome::Failed;
+        if (attempt == attempts) return ReplaceOutcome::Busy;
         Sleep(kPauseMs);
     }
 }
 
 }  // namespace
 
-bool replaceFileContents(const std::filesystem::path& path, const std::string& bytes) {
-    if (path.empty() || !path.has_filename()) return false;
+ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, bool waitForReaders) {
+    if (path.empty() || !path.has_filename()) return ReplaceOutcome::Failed;
     const FileWriteCalls& calls = fileWriteCalls();
     const std::wstring target = path.wstring();
     const std::wstring temporary = target + L".tmp";
 
     HANDLE file = calls.createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return ReplaceOutcome::Failed;
     // Every step is checked before the move: a full disk can show only at the flush or
     // the close, and a truncated file must never take the place of a good one.
     bool ok = writeAll(calls, file, bytes);
     ok = calls.flushFileBuffers(file) != FALSE && ok;
     ok = calls.closeHandle(file) != FALSE && ok;
-    ok = ok && moveReplacing(calls, temporary, target);
-    if (!ok) calls.deleteFile(temporary.c_str());
-    return ok;
+    const ReplaceOutcome outcome = ok ? moveReplacing(calls, temporary, target, waitForReaders) : ReplaceOutcome::Failed;
+    if (outcome != ReplaceOutcome::Replaced) calls.deleteFile(temporary.c_str());
+    return outcome;
+}
+
+bool replaceFileContents(const std::filesystem::path& path, const std::string& bytes) {
+    return replaceFile(path, bytes, true) == ReplaceOutcome::Replaced;
 }
 
 }  // namespace vexo

@@ -7,9 +7,19 @@
 
 namespace vexo {
 
+enum class ReplaceOutcome {
+    Replaced,
+    Busy,    // another program kept the file open without sharing its deletion
+    Failed,  // anything else: the disk, rights, a bad name
+};
+
 // Writes the bytes to "<path>.tmp", flushes and closes it, and moves it over the path
-// only when all of that succeeded. On any failure the temporary file is removed, the
-// file at the path is left as it was, and the result is false.
+// only when all of that succeeded; a file held open by another program is tried again
+// for about a second when `waitForReaders`, else once. On any failure the temporary file
+// is removed and the file at the path is left as it was.
+ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, bool waitForReaders);
+
+// replaceFile, waiting for readers; true when replaced.
 bool replaceFileContents(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace vexo

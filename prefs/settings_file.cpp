@@ -40,7 +40,7 @@ SettingsScan scanSettings(std::string_view text) {
 
 void SettingsFile::parse(const std::string& text) {
     for (const AttributeSpan& element : scanSettings(text).elements) {
-        const std::string tag = text.substr(element.offset, element.length);
+        const std::string_view tag = std::string_view(text).substr(element.offset, element.length);
         const auto name = xmlAttribute(tag, "name");
         if (name && !name->empty()) set(*name, xmlAttribute(tag, "val").value_or(std::string()));
     }

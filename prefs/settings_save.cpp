@@ -5,6 +5,7 @@
 #include "prefs/file_read.h"
 #include "prefs/replace_file.h"
 #include "prefs/settings_file.h"
+#include "prefs/settings_wait.h"
 
 #include <system_error>
 
@@ -17,10 +18,19 @@ void createParentDirectories(const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path(), ec);
 }
 
+// Replaces a file of the settings (the file or its copy) and remembers whether another
+// program kept it busy, so that the next writes do not wait for it again at once.
+bool replaceSettingsFile(const std::filesystem::path& path, const std::string& bytes) {
+    const ReplaceOutcome outcome = replaceFile(path, bytes, mayWaitForSettings());
+    if (outcome == ReplaceOutcome::Busy) noteSettingsBusy();
+    if (outcome == ReplaceOutcome::Replaced) noteSettingsWritten();
+    return outcome == ReplaceOutcome::Replaced;
+}
+
 }  // namespace
 
 const SettingsFileCalls& systemFileCalls() {
-    static const SettingsFileCalls calls{readFileBytes, replaceFileContents};
+    static const SettingsFileCalls calls{readFileBytes, replaceSettingsFile};
     return calls;
 }
 
@@ -29,7 +39,7 @@ bool SettingsFile::save() const {
     createParentDirectories(path_);
     const FileLock lock(path_);
     if (lock.busy()) return false;
-    return replaceFileContents(path_, document());
+    return replaceSettingsFile(path_, document());
 }
 
 bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value) {

@@ -50,44 +50,6 @@ void appendUtf8(std::string& out, std::uint32_t v) {
     }
 }
 
-std::string unescape(std::string_view raw) {
-    static constexpr struct {
-        std::string_view entity;
-        char byte;
-    } kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
-
-    std::string out;
-    out.reserve(raw.size());
-    std::size_t i = 0;
-    while (i < raw.size()) {
-        if (raw[i] != '&') {
-            out += raw[i++];
-            continue;
-        }
-        bool named = false;
-        for (const auto& n : kNamed) {
-            if (raw.substr(i, n.entity.size()) == n.entity) {
-                out += n.byte;
-                i += n.entity.size();
-                named = true;
-                break;
-            }
-        }
-        if (named) continue;
-        if (i + 2 < raw.size() && raw[i + 1] == '#') {
-            const std::size_t semicolon = raw.find(';', i + 2);
-            if (semicolon != std::string_view::npos) {
-                appendUtf8(out, referenceNumber(raw.substr(i + 2, semicolon - (i + 2))));
-                i = semicolon + 1;
-                continue;
-            }
-        }
-        out += '&';
-        ++i;
-    }
-    return out;
-}
-
 bool isContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
 
 void appendReference(std::string& out, std::uint32_t value) {
@@ -204,10 +166,51 @@ std::optional<AttributeSpan> xmlAttributeSpan(std::string_view element, std::str
     return std::nullopt;
 }
 
-std::optional<std::string> xmlAttribute(const std::string& element, const std::string& name) {
+std::string xmlUnescape(std::string_view raw) {
+    static constexpr struct {
+        std::string_view entity;
+        char byte;
+    } kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+
+    std::string out;
+    out.reserve(raw.size());
+    // Where the next ';' lies, found once for a whole run of references: looking again at
+    // every "&#" would cost the square of the value's length when none follows.
+    std::size_t semicolon = 0;
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        if (raw[i] != '&') {
+            out += raw[i++];
+            continue;
+        }
+        bool named = false;
+        for (const auto& n : kNamed) {
+            if (raw.substr(i, n.entity.size()) == n.entity) {
+                out += n.byte;
+                i += n.entity.size();
+                named = true;
+                break;
+            }
+        }
+        if (named) continue;
+        if (i + 2 < raw.size() && raw[i + 1] == '#') {
+            if (semicolon != std::string_view::npos && semicolon < i + 2) semicolon = raw.find(';', i + 2);
+            if (semicolon != std::string_view::npos) {
+                appendUtf8(out, referenceNumber(raw.substr(i + 2, semicolon - (i + 2))));
+                i = semicolon + 1;
+                continue;
+            }
+        }
+        out += '&';
+        ++i;
+    }
+    return out;
+}
+
+std::optional<std::string> xmlAttribute(std::string_view element, std::string_view name) {
     const auto span = xmlAttributeSpan(element, name);
     if (!span) return std::nullopt;
-    return unescape(std::string_view(element).substr(span->offset, span->length));
+    return xmlUnescape(element.substr(span->offset, span->length));
 }
 
 std::string xmlEscape(const std::string& text) { return escape(text, false); }

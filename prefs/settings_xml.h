@@ -21,8 +21,13 @@ struct AttributeSpan {
 // Nothing when the attribute is absent or its value has no closing quote.
 std::optional<AttributeSpan> xmlAttributeSpan(std::string_view element, std::string_view name);
 
+// A raw attribute value as readers take it: the four named entities and decimal
+// character references replaced, every other byte (a stray '&' too) kept. Linear in the
+// length of the value, whatever it holds.
+std::string xmlUnescape(std::string_view raw);
+
 // The unescaped value of that attribute.
-std::optional<std::string> xmlAttribute(const std::string& element, const std::string& name);
+std::optional<std::string> xmlAttribute(std::string_view element, std::string_view name);
 
 // The text escaped for a double-quoted attribute: the four XML specials as named
 // entities, everything outside 0x20..0x7E as a decimal character reference.

@@ -10,4 +10,7 @@ void resetLanguageChoiceForTesting();
 // The next zoom operation reads the preference again; listeners stay registered.
 void resetZoomForTesting();
 
+// Writers of the settings file may wait again, as if it had never been found busy.
+void resetSettingsWaitForTesting();
+
 }  // namespace vexo

@@ -6,10 +6,9 @@
 #include "prefs/listener_list.h"
 #include "prefs/test_hooks.h"
 #include "prefs/zoom_file.h"
+#include "prefs/zoom_value.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string_view>
 
 namespace vexo {
 namespace {
@@ -25,48 +24,14 @@ ZoomState& zoomState() {
     return state;
 }
 
-// Ties keep the smaller step.
-int snapToStep(long long value) {
-    const auto& steps = zoomSteps();
-    int choice = steps.front();
-    for (int step : steps) {
-        if (std::llabs(step - value) < std::llabs(choice - value)) choice = step;
-    }
-    return choice;
-}
-
-// The value's leading decimal integer, as the other products read it: blanks and one
-// sign first, digits up to the first other byte, no digits is 0. Clamped far beyond
-// the largest step so that a long run of digits cannot overflow.
-long long leadingInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < 1000000) value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
-
-int percentFromText(std::string_view value) {
-    if (value == "auto") return 0;
-    const long long n = leadingInteger(value);
-    return n < 1 ? 0 : snapToStep(n);
-}
-
 void loadZoom(ZoomState& state) {
     state.loaded = true;
     state.percent = 0;
     if (const std::string forced = getEnv("VEXO_ZOOM"); !forced.empty()) {
-        state.percent = percentFromText(forced);
+        state.percent = zoomPercentFromText(forced);
         return;
     }
-    const std::string text = readTextFile(zoomSettingsPath());
-    // Plain byte searches, not XML, as every product reads the zoom: the first
-    // name="zoom" counts, and its value is the first val="..." after it.
-    state.percent = percentFromText(firstNamedValue(text, "zoom").value_or(std::string_view()));
+    state.percent = storedZoomPercent(readTextFile(zoomSettingsPath()));
 }
 
 ZoomState& loadedZoomState() {
@@ -76,11 +41,6 @@ ZoomState& loadedZoomState() {
 }
 
 }  // namespace
-
-const std::vector<int>& zoomSteps() {
-    static const std::vector<int> steps{100, 125, 150, 175, 200};
-    return steps;
-}
 
 int zoomPercent() { return loadedZoomState().percent; }
 
@@ -92,7 +52,7 @@ float zoomFactor(float fallback) {
 void setZoom(int percent, bool save) {
     ZoomState& state = loadedZoomState();
     const int old = state.percent;
-    state.percent = percent < 1 ? 0 : snapToStep(percent);
+    state.percent = percent < 1 ? 0 : snapToZoomStep(percent);
     // While VEXO_ZOOM is set the user's stored preference must stay as it was.
     if (save && getEnv("VEXO_ZOOM").empty()) saveZoom(state.percent);
     if (state.percent != old) state.listeners.notify();
@@ -105,7 +65,7 @@ int stepZoom(int direction, float baseScale) {
         const float automatic = 100.0f * baseScale;
         // NaN and absurd scales must not reach the rounding, whose result they would
         // leave undefined.
-        if (automatic >= 0.5f) current = snapToStep(automatic > 1e6f ? 1000000 : std::lround(automatic));
+        if (automatic >= 0.5f) current = snapToZoomStep(automatic > 1e6f ? 1000000 : std::lround(automatic));
     }
     const auto& steps = zoomSteps();
     const int last = static_cast<int>(steps.size()) - 1;

@@ -2,12 +2,11 @@
 // read once per process and written back to the settings file on every change.
 #pragma once
 
+#include "prefs/zoom_value.h"
+
 #include <functional>
-#include <vector>
 
 namespace vexo {
-
-const std::vector<int>& zoomSteps();  // 100, 125, 150, 175, 200
 
 int zoomPercent();  // 0 = automatic
 

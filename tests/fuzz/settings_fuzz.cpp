@@ -1,6 +1,7 @@
 // Fuzz target for the shared settings file: whatever the file holds, reading, writing and
 // reading again gives the same entries, and setting the zoom, the language or any other
-// entry keeps every readable entry and loses no old byte without a copy.
+// entry keeps every readable entry and the zoom's reading, loses no old byte without a
+// copy, writes nothing when set again to the same value, and never replaces its copy.
 #include "prefs/entry_rewrite.h"
 #include "prefs/settings_file.h"
 #include "tests/prefs/memory_files.h"
@@ -40,11 +41,22 @@ void checkRewrite(const std::string& text, const std::string& key, const std::st
         prefs_test::rewriteFault(text, files.get(file), files.get(vexo::backupPath(file)), key, value);
     if (!fault.empty()) fail("setting '" + key + "': " + fault, text);
 
-    // What a rewrite writes can always be edited in place, so the next rewrite never
-    // replaces the copy of a damaged file with a copy of our own document.
+    // The same value again: every reader finds it already, so nothing is written.
+    const int writes = files.replaceCount();
+    if (!vexo::rewriteEntry(files.calls(), file, key, value) || files.replaceCount() != writes)
+        fail("setting '" + key + "' to the value it holds wrote again", text);
+
+    // Another value: a rewrite may copy a file it edited in place (that file holds the
+    // old bytes too), but a document it wrote whole after a copy is edited in place, so
+    // the copy, the only place of the old bytes, is never replaced.
+    const std::string edited = *files.get(file);
     const auto copy = files.get(vexo::backupPath(file));
-    if (!vexo::rewriteEntry(files.calls(), file, key, value + "2") || files.get(vexo::backupPath(file)) != copy)
-        fail("the rewrite of '" + key + "' could not edit its own document", text);
+    if (!vexo::rewriteEntry(files.calls(), file, key, value + "2")) fail("the second rewrite of '" + key + "' failed", text);
+    const auto copyAfter = files.get(vexo::backupPath(file));
+    if (copy && copyAfter != copy) fail("the rewrite of '" + key + "' replaced the copy of the old file", text);
+    const std::string again =
+        prefs_test::rewriteFault(edited, files.get(file), copy ? std::nullopt : copyAfter, key, value + "2");
+    if (!again.empty()) fail("setting '" + key + "' again: " + again, text);
 }
 
 }  // namespace

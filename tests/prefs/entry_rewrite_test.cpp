@@ -97,19 +97,21 @@ TEST(SettingsRewrite, ValueAlreadyThereWritesNothing) {
     EXPECT_EQ(files.replaceCount(), 0);
 }
 
-// Inputs the fuzz target found, with the key and value it set: new values whose stray
-// bytes no character reference brings back, a key that another key's end makes the
-// plain search find in the wrong element, and zoom elements without a value.
-struct FuzzFind {
+// Inputs found by fuzzing and from outside, with the key and value set: new values whose
+// stray bytes no character reference brings back, a key that another key's end makes the
+// plain search find in the wrong element, zoom elements without a value, and files where
+// the zoom's plain search reads past the root's end, where a zoom value hides later zoom
+// elements, or where the search finds a value outside any element.
+struct FoundCase {
     const char* name;
     std::string text;
     std::string key;
     std::string value;
 };
 
-void PrintTo(const FuzzFind& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
 
-const FuzzFind kFuzzFinds[] = {
+const FoundCase kFoundCases[] = {
     {"StrayByteInTheNewValue",
      "<PROPERTIEme=\"intE name=\"</PROPERTIES>iPROPERTIE]>fr\"/></ZROPERfr\xE6/>", "PROPE", "fr\xE6/>"},
     {"BrokenRootAndAnUnknownKey",
@@ -118,24 +120,70 @@ const FuzzFind kFuzzFinds[] = {
     {"KeyFoundAtTheEndOfAnotherKey", "<PROPERTIES><VALUE name=\"a name=\" val=\"1\"/>", " val=", "2"},
     {"ZoomElementsWithoutValue", "<PROPERTIES>\r\n  <VALUE name=\"zoom\" va>\r\n  <VALUE name=\"zoom\"/>\r\n</PROPERTIES>\r\n",
      "zoom", "150"},
+    {"ZoomSearchedPastTheRootsEnd", "<PROPERTIES>\r\nname=\"zoom\" </PROPERTIES> val=\"175\"", "language", "de"},
+    {"ZoomValueInACommentAfterTheRoot",
+     kHead + "  <VALUE name=\"zoom\"/>\r\n" + kTail + "<!-- val=\"175\" -->\r\n", "language", "de"},
+    {"ZoomValueHidingLaterZoomElements",
+     "<PROPERTIES<VALUE name=\"zoom\"val=\"</PROPERTIES\"><VALUE name=\"zoom\"val=\"\"><VALUE name=\"zoom\"val=\"175\">",
+     "zoom", "150"},
+    {"ZoomFoundOutsideAnyElement", "<PROPERTIESname=\"zoom\"val=\"150\"</PROPERTIES", "zoom", "150"},
 };
 
-class FuzzFindTest : public ::testing::TestWithParam<FuzzFind> {};
+class FoundCaseTest : public ::testing::TestWithParam<FoundCase> {};
 
-TEST_P(FuzzFindTest, KeepsOrCopiesEveryByte) {
-    const FuzzFind& c = GetParam();
+TEST_P(FoundCaseTest, KeepsOrCopiesEveryByteAndNeverReplacesItsCopy) {
+    const FoundCase& c = GetParam();
     const std::filesystem::path file = "plugins.settings";
     MemoryFiles files;
     files.put(file, c.text);
     ASSERT_TRUE(vexo::rewriteEntry(files.calls(), file, c.key, c.value));
     EXPECT_EQ(rewriteFault(c.text, files.get(file), files.get(vexo::backupPath(file)), c.key, c.value), "");
-    // Our own document is edited in place next time: the copy of the old file stays.
+
+    const int writes = files.replaceCount();
+    ASSERT_TRUE(vexo::rewriteEntry(files.calls(), file, c.key, c.value));
+    EXPECT_EQ(files.replaceCount(), writes) << "the same value was written again";
+
+    // A document written whole after a copy is edited in place next time, so the copy
+    // stays; a file edited in place may be copied, as it holds the old bytes itself.
+    const std::string edited = *files.get(file);
     const auto copy = files.get(vexo::backupPath(file));
     ASSERT_TRUE(vexo::rewriteEntry(files.calls(), file, c.key, c.value + "2"));
-    EXPECT_EQ(files.get(vexo::backupPath(file)), copy);
+    if (copy) EXPECT_EQ(files.get(vexo::backupPath(file)), copy);
+    EXPECT_EQ(rewriteFault(edited, files.get(file), copy ? std::nullopt : files.get(vexo::backupPath(file)), c.key,
+                           c.value + "2"),
+              "");
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsRewrite, FuzzFindTest, ::testing::ValuesIn(kFuzzFinds),
+INSTANTIATE_TEST_SUITE_P(SettingsRewrite, FoundCaseTest, ::testing::ValuesIn(kFoundCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Setting another entry never changes the zoom that the next start reads, also where the
+// zoom's plain search finds its value outside the settings: such a file is copied, and
+// the fresh document says the zoom the search read.
+TEST(SettingsRewrite, AnotherEntryKeepsTheZoomThatIsRead) {
+    for (const std::string& text : {kFoundCases[4].text, kFoundCases[5].text}) {
+        SCOPED_TRACE(text);
+        const std::filesystem::path file = "plugins.settings";
+        MemoryFiles files;
+        files.put(file, text);
+        ASSERT_EQ(vexo::storedZoomPercent(text), 175);
+        ASSERT_TRUE(vexo::rewriteEntry(files.calls(), file, "language", "de"));
+        EXPECT_EQ(vexo::storedZoomPercent(*files.get(file)), 175);
+        EXPECT_EQ(files.get(vexo::backupPath(file)), text);
+    }
+}
+
+// An edit in place never changes the zoom that the plain search reads, whatever key it
+// sets: here the search takes the value of the entry after the zoom element, so a language
+// value that reads as a percentage cannot go there.
+TEST(SettingsRewrite, EditInPlaceKeepsTheZoomThatIsRead) {
+    const std::string text = kHead + "  <VALUE name=\"zoom\"/>\r\n  <VALUE name=\"x\" val=\"fr\"/>\r\n" + kTail;
+    EXPECT_EQ(vexo::withEntry(text, "x", "de"),
+              kHead + "  <VALUE name=\"zoom\"/>\r\n  <VALUE name=\"x\" val=\"de\"/>\r\n" + kTail);
+    EXPECT_EQ(vexo::withEntry(text, "x", "150"),
+              kHead + "  <VALUE name=\"zoom\"/>\r\n  <VALUE name=\"x\" val=\"fr\"/>\r\n  <VALUE name=\"x\" val=\"150\"/>\r\n" +
+                  kTail);
+    EXPECT_EQ(vexo::withEntry(kHead + "  <VALUE name=\"zoom\"/>\r\n" + kTail, "x", "150"), std::nullopt);
+}
 
 }  // namespace

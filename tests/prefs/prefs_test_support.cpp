@@ -94,6 +94,7 @@ SettingsTest::SettingsTest() {
     env_.set("VEXO_PLUGINS_SETTINGS_DIR", dir_.utf8Path());
     vexo::resetLanguageChoiceForTesting();
     vexo::resetZoomForTesting();
+    vexo::resetSettingsWaitForTesting();
 }
 
 SettingsTest::~SettingsTest() {

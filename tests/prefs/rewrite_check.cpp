@@ -6,6 +6,7 @@
 #include "prefs/entry_rewrite.h"
 #include "prefs/settings_file.h"
 #include "prefs/settings_xml.h"
+#include "prefs/zoom_value.h"
 
 #include <algorithm>
 #include <vector>
@@ -69,12 +70,22 @@ std::string rewriteFault(const std::string& before, const std::optional<std::str
     if (!after) return "the file is gone";
     const vexo::SettingsFile old = scanned(before);
     const vexo::SettingsFile now = scanned(*after);
+    // A damaged file can hold a zoom entry that the zoom's plain search does not read; a
+    // fresh document then keeps what the search read, not the entry.
+    const auto oldZoom = old.value("zoom");
+    const bool zoomReadingsDisagreed =
+        oldZoom && vexo::storedZoomPercent(before) != vexo::zoomPercentFromText(vexo::xmlEscapeExact(*oldZoom));
     for (const std::string& other : old.order()) {
-        if (other != key && now.value(other) != old.value(other)) return "the entry '" + other + "' was lost or changed";
+        if (other == key || (other == "zoom" && backup && zoomReadingsDisagreed)) continue;
+        if (now.value(other) != old.value(other)) return "the entry '" + other + "' was lost or changed";
     }
     if (now.value(key) != value) return "the settings scan does not read the new value";
-    if (key == "zoom" && vexo::firstNamedValue(*after, key) != vexo::xmlEscapeExact(value))
-        return "the zoom's plain search does not find the new value";
+    if (key == "zoom") {
+        if (vexo::firstNamedValue(*after, key) != vexo::xmlEscapeExact(value))
+            return "the zoom's plain search does not find the new value";
+    } else if (vexo::storedZoomPercent(*after) != vexo::storedZoomPercent(before)) {
+        return "the zoom's plain search reads another zoom";
+    }
 
     if (backup) return *backup == before ? std::string() : "the copy differs from the old file";
     if (isInsertion(before, *after) || keepsPieces(*after, piecesAroundValuesOf(before, key))) return {};

@@ -1,7 +1,7 @@
 // The promise of a one-entry rewrite, checked from outside: every entry that could be
 // read before is read after with its value, the new entry is read by the settings scan
-// (and the zoom by its plain search too), and no old byte is gone unless a copy holds
-// them all.
+// (and the zoom by its plain search too), the zoom's plain search reads the same zoom when
+// another entry is set, and no old byte is gone unless a copy holds them all.
 // Shared by the table tests and the fuzz target; builds on any system.
 #pragma once
 

@@ -114,6 +114,9 @@ const UnescapeCase kUnescapeCases[] = {
     {"BlanksAndSignBeforeDigits", "&# +65;", "A"},
     {"UnknownEntityStays", "&apos;&", "&apos;&"},
     {"AmpersandHashAtTheEnd", "a&#", "a&#"},
+    {"PairsWithoutSemicolonStay", "&#&#a&#&#", "&#&#a&#&#"},
+    {"SemicolonOnlyBeforeTheLastPairs", "&#49;&#&#", "1&#&#"},
+    {"ReferenceRunsToTheFirstSemicolon", "&#65&#66;&#67;", "AC"},
     {"RawUtf8IsTakenOver", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
     {"HugeNumberSaturates", "&#99999999999;", "\xFF\xBF\xBF\xBF"},
 };

@@ -60,6 +60,9 @@ const DamagedCase kDamagedCases[] = {
      {{"other", "\xC0\x80\xE9\xFF"}}},
     {"ElementCutByTheClosingTag",
      "<PROPERTIES><VALUE name=\"other\" </PROPERTIES><VALUE name=\"b\" val=\"2\"/>", {{"other", ""}}},
+    {"ZoomSearchedPastTheRootsEnd", "<PROPERTIES>\r\nname=\"zoom\" </PROPERTIES> val=\"175\"", {}},
+    {"ZoomValueHidingLaterZoomElements",
+     "<PROPERTIES<VALUE name=\"zoom\"val=\"</PROPERTIES\"><VALUE name=\"zoom\"val=\"\"><VALUE name=\"zoom\"val=\"175\">", {}},
 };
 
 class DamagedFileTest : public SettingsTest, public ::testing::WithParamInterface<DamagedCase> {

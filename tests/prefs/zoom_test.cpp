@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 using namespace prefs_test;
 
@@ -167,33 +168,75 @@ TEST_F(ZoomTest, SaveCreatesTheFolderAndKeepsOtherBytes) {
                                    "</PROPERTIES>\n");
 }
 
-// While another program holds the settings lock the zoom still changes, but its entry
-// is left unwritten after a bounded wait instead of freezing the window; the next step
-// after the holder lets go writes it.
-TEST_F(ZoomTest, StepDoesNotWaitForAnotherProgramsLock) {
-    const std::string original = settingsDocument({{"other", "1"}, {"zoom", "100"}});
-    writeBytes(settingsFile(), original);
-    ChildProcess holder({"hold-lock", utf8(settingsFile().wstring())});
-    ASSERT_TRUE(holder.started());
-    ASSERT_TRUE(waitUntilLockIsHeld(settingsFile(), 30000));
+// Ways another program keeps the settings file busy: it holds the lock, or it has the
+// file or the copy of a damaged file open without sharing its deletion, so that a replace
+// fails until it lets go.
+struct BusyFile {
+    const char* name;
+    std::string text;  // the settings file meanwhile
+    bool holdLock;
+    const char* heldOpen;  // the file held open, beside the settings file: "" for none
+};
+
+void PrintTo(const BusyFile& c, std::ostream* os) { *os << c.name; }
+
+const BusyFile kBusyFiles[] = {
+    {"LockHeldByAnotherProgram", settingsDocument({{"other", "1"}, {"zoom", "100"}}), true, ""},
+    {"FileOpenWithoutDeleteSharing", settingsDocument({{"other", "1"}, {"zoom", "100"}}), false, "plugins.settings"},
+    {"CopyOpenWithoutDeleteSharing", "another product's settings", false, "plugins.settings.bak"},
+};
+
+class ZoomBusyTest : public ZoomTest, public ::testing::WithParamInterface<BusyFile> {};
+
+// While the file is busy the zoom still changes at every key, but the interface waits for
+// the file only once: a burst of keys must not queue one wait behind the other. The
+// entry is written at the first key after the other program lets go.
+TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
+    const BusyFile& c = GetParam();
+    writeBytes(settingsFile(), c.text);
+    const std::filesystem::path held = settingsFile().parent_path() / c.heldOpen;
+    if (*c.heldOpen && !std::filesystem::exists(held)) writeBytes(held, "an older copy");
+    std::unique_ptr<ChildProcess> holder;
+    if (c.holdLock) {
+        holder = std::make_unique<ChildProcess>(std::vector<std::string>{"hold-lock", utf8(settingsFile().wstring())});
+        ASSERT_TRUE(holder->started());
+        ASSERT_TRUE(waitUntilLockIsHeld(settingsFile(), 30000));
+    }
+    HANDLE open = *c.heldOpen ? CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
+                              : INVALID_HANDLE_VALUE;
+    if (*c.heldOpen) ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    const auto heldBytes = *c.heldOpen ? readBytes(held) : std::nullopt;
 
     int calls = 0;
     const int id = vexo::addZoomListener([&] { ++calls; });
-    // The holder never lets go by itself: a step that waited for it would hang until the
-    // holder is killed below, long after the generous limit.
-    auto step = std::async(std::launch::async, [] { return vexo::stepZoom(+1, 1.0f); });
-    const bool returnedWhileHeld = step.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    const bool holderAlive = !holder.wait(0);
-    holder.kill();
-    EXPECT_TRUE(returnedWhileHeld) << "the zoom step waited for the lock";
-    EXPECT_TRUE(holderAlive);
-    EXPECT_EQ(step.get(), 125);
-    EXPECT_EQ(calls, 1) << "the window still zooms";
-    EXPECT_EQ(readBytes(settingsFile()), original);
+    // Twenty keys 20 ms apart; each waiting its second would take over 20 s.
+    auto keys = std::async(std::launch::async, [] {
+        int percent = 0;
+        for (int i = 0; i < 20; ++i) {
+            percent = vexo::stepZoom(+1, 1.0f);
+            Sleep(20);
+        }
+        return percent;
+    });
+    const bool returnedWhileBusy = keys.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool holderAlive = holder && !holder->wait(0);
+    if (holder) holder->kill();
+    if (open != INVALID_HANDLE_VALUE) CloseHandle(open);
+    EXPECT_TRUE(returnedWhileBusy) << "the keys waited for the busy file one after the other";
+    if (c.holdLock) EXPECT_TRUE(holderAlive);
+    EXPECT_EQ(keys.get(), 200);
+    EXPECT_EQ(calls, 4) << "the window still zooms at every key";
+    EXPECT_EQ(readBytes(settingsFile()), c.text) << "written while the file was busy";
+    if (*c.heldOpen) EXPECT_EQ(readBytes(held), heldBytes);
 
-    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 150);
-    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "150"}}));
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 200);
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), 200) << "the first key after the file is free stores the zoom shown";
+    if (c.holdLock) EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "200"}}));
     vexo::removeZoomListener(id);
 }
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomBusyTest, ::testing::ValuesIn(kBusyFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,22 +20,11 @@ std::string_view elementText(std::string_view text, const AttributeSpan& element
     return text.substr(element.offset, element.length);
 }
 
-// Whether a raw attribute value reads as `expected`; one without '&' reads as itself, so
-// most comparisons need no unescaping.
-bool readsAs(std::string_view raw, std::string_view expected) {
-    return raw.find('&') == std::string_view::npos ? raw == expected : xmlUnescape(raw) == expected;
-}
-
-bool namesKey(std::string_view element, std::string_view key) {
-    const auto name = xmlAttributeSpan(element, "name");
-    return name && readsAs(element.substr(name->offset, name->length), key);
-}
-
 // Whether the element sets the key to the value, as the settings scan reads it.
 bool setsEntry(std::string_view element, std::string_view key, std::string_view value) {
-    if (!namesKey(element, key)) return false;
+    if (!elementNamesKey(element, key)) return false;
     const auto val = xmlAttributeSpan(element, "val");
-    return val ? readsAs(element.substr(val->offset, val->length), value) : value.empty();
+    return val ? xmlReadsAs(element.substr(val->offset, val->length), value) : value.empty();
 }
 
 // Whether two elements give the store the same entry, or both none.
@@ -62,7 +51,7 @@ OldText examine(const std::string& text, const std::string& key) {
     old.valueOfKey.assign(old.scan.elements.size(), false);
     for (std::size_t i = 0; i < old.scan.elements.size(); ++i) {
         const std::string_view element = elementText(text, old.scan.elements[i]);
-        if (!namesKey(element, key)) continue;
+        if (!elementNamesKey(element, key)) continue;
         old.lastOfKey = i;
         old.valueOfKey[i] = xmlAttributeSpan(element, "val").has_value();
     }

@@ -20,10 +20,10 @@ LanguageState& languageState() {
     return state;
 }
 
+// Only the one entry is looked up: a store of every entry would cost far more on a big file.
 std::string storedLanguage() {
-    SettingsFile store(settingsFilePath());
-    if (const auto text = readFile(store.path())) store.parse(*text);
-    return store.value("language").value_or(std::string());
+    const auto text = readFile(settingsFilePath());
+    return text ? settingValue(*text, "language").value_or(std::string()) : std::string();
 }
 
 }  // namespace

@@ -38,6 +38,22 @@ SettingsScan scanSettings(std::string_view text) {
     }
 }
 
+bool elementNamesKey(std::string_view element, std::string_view key) {
+    const auto name = xmlAttributeSpan(element, "name");
+    return name && xmlReadsAs(element.substr(name->offset, name->length), key);
+}
+
+std::optional<std::string> settingValue(std::string_view text, std::string_view key) {
+    if (key.empty()) return std::nullopt;  // parse skips elements without a name
+    std::optional<std::string_view> last;
+    for (const AttributeSpan& element : scanSettings(text).elements) {
+        const std::string_view tag = text.substr(element.offset, element.length);
+        if (elementNamesKey(tag, key)) last = tag;
+    }
+    if (!last) return std::nullopt;
+    return xmlAttribute(*last, "val").value_or(std::string());
+}
+
 void SettingsFile::parse(const std::string& text) {
     for (const AttributeSpan& element : scanSettings(text).elements) {
         const std::string_view tag = std::string_view(text).substr(element.offset, element.length);

@@ -23,6 +23,13 @@ struct SettingsScan {
 
 SettingsScan scanSettings(std::string_view text);
 
+// Whether a VALUE element's name reads as the key.
+bool elementNamesKey(std::string_view element, std::string_view key);
+
+// The value that SettingsFile::parse gives the key, read without building a store: the
+// value of the last element of that name, or nothing when none names it.
+std::optional<std::string> settingValue(std::string_view text, std::string_view key);
+
 class SettingsFile {
 public:
     explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}

@@ -207,6 +207,10 @@ std::string xmlUnescape(std::string_view raw) {
     return out;
 }
 
+bool xmlReadsAs(std::string_view raw, std::string_view expected) {
+    return raw.find('&') == std::string_view::npos ? raw == expected : xmlUnescape(raw) == expected;
+}
+
 std::optional<std::string> xmlAttribute(std::string_view element, std::string_view name) {
     const auto span = xmlAttributeSpan(element, name);
     if (!span) return std::nullopt;

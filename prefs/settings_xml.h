@@ -26,6 +26,10 @@ std::optional<AttributeSpan> xmlAttributeSpan(std::string_view element, std::str
 // length of the value, whatever it holds.
 std::string xmlUnescape(std::string_view raw);
 
+// Whether a raw attribute value reads as `expected`: xmlUnescape(raw) == expected, without
+// unescaping a value that holds no '&'.
+bool xmlReadsAs(std::string_view raw, std::string_view expected);
+
 // The unescaped value of that attribute.
 std::optional<std::string> xmlAttribute(std::string_view element, std::string_view name);
 

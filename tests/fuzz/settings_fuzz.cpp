@@ -1,7 +1,8 @@
 // Fuzz target for the shared settings file: whatever the file holds, reading, writing and
-// reading again gives the same entries, and setting the zoom, the language or any other
-// entry keeps every readable entry and the zoom's reading, loses no old byte without a
-// copy, writes nothing when set again to the same value, and never replaces its copy.
+// reading again gives the same entries and a lookup of one entry reads what the store
+// reads; setting the zoom, the language or any other entry keeps every readable entry and
+// the zoom's reading, loses no old byte without a copy, writes nothing when set again to
+// the same value, and never replaces its copy.
 #include "prefs/entry_rewrite.h"
 #include "prefs/settings_file.h"
 #include "tests/prefs/memory_files.h"
@@ -27,6 +28,10 @@ vexo::SettingsFile scanned(const std::string& text) {
 
 void checkDocumentReadsBack(const std::string& text) {
     const vexo::SettingsFile store = scanned(text);
+    for (const std::string& key : {std::string("language"), std::string("zoom"), text.substr(0, 4)}) {
+        if (vexo::settingValue(text, key) != store.value(key))
+            fail("the lookup of '" + key + "' reads otherwise than the store", text);
+    }
     const vexo::SettingsFile again = scanned(store.document());
     if (again.order() != store.order() || again.values() != store.values())
         fail("parse, write, parse changed the entries", text);

@@ -69,6 +69,8 @@ const ParseCase kParseCases[] = {
     {"CommentsAndOtherElementsAreIgnored",
      "<?xml version=\"1.0\"?><!-- note --><PROPERTIES><OTHER x=\"y\"/><VALUE name=\"a\" val=\"1\"/></PROPERTIES>",
      {{"a", "1"}}},
+    {"NameWithAReference", "<PROPERTIES><VALUE name=\"l&#97;ng\" val=\"1\"/><VALUE name=\"&amp;\" val=\"2\"/></PROPERTIES>",
+     {{"lang", "1"}, {"&", "2"}}},
     {"BinaryNoiseAroundEntries",
      "\xff\xfe\0\x01<PROPERTIES>\x80<VALUE name=\"a\" val=\"\xC3\xA9\"/>\xC3"s,
      {{"a", "\xC3\xA9"}}},
@@ -76,7 +78,12 @@ const ParseCase kParseCases[] = {
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseTest, ReadsTheEntriesItCan) { EXPECT_EQ(parsed(GetParam().text), GetParam().expected); }
+TEST_P(ParseTest, ReadsTheEntriesItCan) {
+    EXPECT_EQ(parsed(GetParam().text), GetParam().expected);
+    // The one-entry lookup of the start-up reads what the store reads.
+    for (const auto& [key, value] : parsed(GetParam().text)) EXPECT_EQ(vexo::settingValue(GetParam().text, key), value);
+    EXPECT_EQ(vexo::settingValue(GetParam().text, "missing"), std::nullopt);
+}
 
 INSTANTIATE_TEST_SUITE_P(SettingsFile, ParseTest, ::testing::ValuesIn(kParseCases),
                          [](const auto& info) { return std::string(info.param.name); });

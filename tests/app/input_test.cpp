@@ -3,16 +3,17 @@
 #include "app/widgets/input.h"
 
 #include "app/widgets/text_edit.h"
+#include "tests/app/caret_reference.h"
 #include "tests/app/widget_harness.h"
 #include "tests/toolkit/pixel_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 namespace {
 
+using vexospende::testing::caretByMeasuringEveryPrefix;
 using vexospende::ui::Input;
 
 constexpr float kLeft = 100.0f;
@@ -260,23 +261,6 @@ TEST_F(InputTest, BetweenTwoCharactersTheEarlierBoundaryWins) {
     Input unpainted("u", "");
     unpainted.text = "abc";
     EXPECT_EQ(unpainted.caretAt(0.0f), 3u);
-}
-
-// The search the one-pass caretAt replaced: the width of the text up to every character
-// boundary measured anew, the first nearest boundary kept.
-std::size_t caretByMeasuringEveryPrefix(const Input& input, float x) {
-    const vexo::Font& font = *input.paintTheme->regular;
-    std::size_t best = 0;
-    float bestDistance = std::fabs(input.caretOffset(0, input.paintScale, font) - x);
-    for (std::size_t b = 0; b < input.text.size();) {
-        b = vexospende::ui::nextBoundary(input.text, b);
-        const float distance = std::fabs(input.caretOffset(b, input.paintScale, font) - x);
-        if (distance < bestDistance) {
-            best = b;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 TEST_F(InputTest, CaretLandsWhereMeasuringEveryPrefixPutsIt) {

@@ -33,27 +33,33 @@ bool sameEntry(std::string_view a, std::string_view b) {
     const std::string nameA = xmlAttribute(a, "name").value_or(std::string());
     const std::string nameB = xmlAttribute(b, "name").value_or(std::string());
     if (nameA.empty() && nameB.empty()) return true;
-    return nameA == nameB && xmlAttribute(a, "val").value_or(std::string()) == xmlAttribute(b, "val").value_or(std::string());
+    return nameA == nameB &&
+           xmlAttribute(a, "val").value_or(std::string()) == xmlAttribute(b, "val").value_or(std::string());
 }
 
-// The old text as the rewrite needs it: its elements, which of them name the key, and the
-// zoom that its plain search reads.
+// The old text as the rewrite needs it: its elements, which of them name the key and where
+// their values lie, and what the zoom's plain search finds.
 struct OldText {
     const std::string& text;
     SettingsScan scan;
-    std::vector<bool> valueOfKey;  // per element: names the key and has a value to replace
+    std::vector<bool> valueOfKey;          // per element: names the key and has a value to replace
+    std::vector<AttributeSpan> keyValues;  // those values, in the text's coordinates
     std::optional<std::size_t> lastOfKey;
-    int zoomPercent = 0;
+    std::optional<std::string_view> zoom;
 };
 
 OldText examine(const std::string& text, const std::string& key) {
-    OldText old{text, scanSettings(text), {}, std::nullopt, storedZoomPercent(text)};
+    OldText old{text, scanSettings(text), {}, {}, std::nullopt, firstNamedValue(text, kZoomKey)};
     old.valueOfKey.assign(old.scan.elements.size(), false);
     for (std::size_t i = 0; i < old.scan.elements.size(); ++i) {
-        const std::string_view element = elementText(text, old.scan.elements[i]);
+        const AttributeSpan& span = old.scan.elements[i];
+        const std::string_view element = elementText(text, span);
         if (!elementNamesKey(element, key)) continue;
         old.lastOfKey = i;
-        old.valueOfKey[i] = xmlAttributeSpan(element, "val").has_value();
+        if (const auto value = xmlAttributeSpan(element, "val")) {
+            old.valueOfKey[i] = true;
+            old.keyValues.push_back({span.offset + value->offset, value->length});
+        }
     }
     return old;
 }
@@ -66,31 +72,28 @@ OldText examine(const std::string& text, const std::string& key) {
 bool readsBack(const OldText& old, const std::string& candidate, const std::vector<bool>& setByEdit, bool oneMore,
                const std::string& key, const std::string& value, std::string_view rawValue) {
     if (key == kZoomKey ? firstNamedValue(candidate, kZoomKey) != rawValue
-                        : storedZoomPercent(candidate) != old.zoomPercent)
+                        : storedZoomPercent(candidate) != zoomPercentFromText(old.zoom.value_or(std::string_view())))
         return false;
     const SettingsScan now = scanSettings(candidate);
     const std::size_t count = old.scan.elements.size();
     if (now.elements.size() != count + (oneMore ? 1 : 0)) return false;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view element = elementText(candidate, now.elements[i]);
-        if (setByEdit[i] ? !setsEntry(element, key, value) : !sameEntry(elementText(old.text, old.scan.elements[i]), element))
-            return false;
+        const bool readsRight = setByEdit[i] ? setsEntry(element, key, value)
+                                             : sameEntry(elementText(old.text, old.scan.elements[i]), element);
+        if (!readsRight) return false;
     }
     return !oneMore || setsEntry(elementText(candidate, now.elements.back()), key, value);
 }
 
 std::string replacedValues(const OldText& old, std::string_view rawValue) {
     std::string edited;
-    edited.reserve(old.text.size() + rawValue.size());
+    edited.reserve(old.text.size() + rawValue.size() * old.keyValues.size());
     std::size_t from = 0;
-    for (std::size_t i = 0; i < old.scan.elements.size(); ++i) {
-        if (!old.valueOfKey[i]) continue;
-        const AttributeSpan& element = old.scan.elements[i];
-        const auto value = xmlAttributeSpan(elementText(old.text, element), "val");
-        const std::size_t start = element.offset + value->offset;
-        edited.append(old.text, from, start - from);
+    for (const AttributeSpan& value : old.keyValues) {
+        edited.append(old.text, from, value.offset - from);
         edited += rawValue;
-        from = start + value->length;
+        from = value.offset + value.length;
     }
     edited.append(old.text, from);
     return edited;
@@ -121,7 +124,7 @@ std::optional<std::string> withEntry(const std::string& text, const std::string&
     const std::string rawValue = xmlEscapeExact(value);
     // Already set as every reader sees it, so there is nothing to write.
     if (old.lastOfKey && setsEntry(elementText(text, old.scan.elements[*old.lastOfKey]), key, value) &&
-        (key != kZoomKey || firstNamedValue(text, kZoomKey) == rawValue))
+        (key != kZoomKey || old.zoom == rawValue))
         return text;
     if (old.lastOfKey && old.valueOfKey[*old.lastOfKey]) {
         std::string edited = replacedValues(old, rawValue);

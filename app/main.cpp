@@ -8,6 +8,7 @@
 #include "app/ui/tr.h"
 #include "host/window.h"
 #include "prefs/display_scale.h"
+#include "prefs/zoom.h"
 #include "toolkit/font.h"
 #include "toolkit/root.h"
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     while (!quit) {
         window->update();
         wizard->pumpMidi();
+        // A zoom step taken while another program kept the settings file busy.
+        vexo::retryUnsavedZoom();
         if (options.runMs >= 1 && millisecondsSince(start) > options.runMs) {
             break;
         }
@@ -71,5 +74,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(kLoopSleep);
     }
     window.reset();
+    // The zoom the window showed last is what the next start shows, even when its step
+    // found the settings file busy and no later step came.
+    vexo::saveUnsavedZoom();
     return vexospende::kExitOk;
 }

@@ -172,7 +172,12 @@ bool rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& f
         return *edited == current.bytes || calls.replace(file, *edited);
     // Not a document that can be edited without losing something: what the scan cannot
     // read (another product's format, comments, a cut-off entry) goes to the copy first.
-    if (!calls.replace(backupPath(file), current.bytes)) return false;
+    // While the file itself stays busy every key comes here again: a copy made at an
+    // earlier key is not written once more.
+    const std::filesystem::path backup = backupPath(file);
+    const FileBytes copy = calls.read(backup);
+    const bool copied = copy.state == FileState::Read && copy.bytes == current.bytes;
+    if (!copied && !calls.replace(backup, current.bytes)) return false;
     return calls.replace(file, freshDocument(current.bytes, key, value));
 }
 

@@ -22,9 +22,6 @@ struct SettingsFileCalls {
     std::function<bool(const std::filesystem::path&, const std::string&)> replace;
 };
 
-// readFileBytes and replaceFileContents.
-const SettingsFileCalls& systemFileCalls();
-
 // The raw text of the first val="..." after the first name="<rawKey>" in the text: the
 // plain byte search with which every product reads the zoom. Nothing when either is
 // missing or the value has no closing quote.
@@ -53,10 +50,11 @@ std::filesystem::path backupPath(const std::filesystem::path& file);
 // Sets the entry in the file; the caller holds the file's lock. A missing or empty file
 // becomes a fresh document; a file that withEntry can edit is edited (and not written at
 // all when every reader finds the value there already); any other file is first copied
-// whole to backupPath and then replaced by a fresh document, so bytes the scan cannot
-// read are kept. A fresh document is always edited in place by the next rewrite, so a
-// run of rewrites never replaces the copy it made; a file edited in place may still need
-// a copy next time (its old bytes then are the file itself). A file that cannot be read,
+// whole to backupPath (unless the copy holds these bytes already) and then replaced by a
+// fresh document, so bytes the scan cannot read are kept. A fresh document is always
+// edited in place by the next rewrite, so a run of rewrites never replaces the copy it
+// made; a file edited in place may still need a copy next time (its old bytes then are
+// the file itself). A file that cannot be read,
 // or a copy that cannot be made, leaves everything as it was. True when the file holds
 // the value afterwards.
 bool rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,

@@ -9,7 +9,8 @@
 
 namespace vexo {
 
-FileLock::FileLock(const std::filesystem::path& settingsPath) : handle_(INVALID_HANDLE_VALUE) {
+FileLock::FileLock(const std::filesystem::path& settingsPath, const WaitDeadline& deadline)
+    : handle_(INVALID_HANDLE_VALUE) {
     if (settingsPath.empty()) return;
     const std::wstring wideLockPath = settingsPath.generic_wstring() + L".lock";
     lockPath_ = utf16ToUtf8(wideLockPath).value_or(std::string());
@@ -19,9 +20,6 @@ FileLock::FileLock(const std::filesystem::path& settingsPath) : handle_(INVALID_
     if (handle_ == INVALID_HANDLE_VALUE) return;
     // A waiting LockFileEx has no time limit, so the lock is asked for without waiting
     // and asked again after short pauses until the time is up.
-    constexpr ULONGLONG kLongestWaitMs = 1000;
-    constexpr DWORD kPauseMs = 20;
-    const ULONGLONG deadline = GetTickCount64() + (mayWaitForSettings() ? kLongestWaitMs : 0);
     for (;;) {
         OVERLAPPED at{};
         if (LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -29,12 +27,12 @@ FileLock::FileLock(const std::filesystem::path& settingsPath) : handle_(INVALID_
             return;
         }
         if (GetLastError() != ERROR_LOCK_VIOLATION) return;
-        if (GetTickCount64() >= deadline) {
+        if (deadline.passed()) {
             busy_ = true;
             noteSettingsBusy();
             return;
         }
-        Sleep(kPauseMs);
+        deadline.pause();
     }
 }
 

@@ -2,6 +2,8 @@
 // settings file: an exclusive lock on byte 0 of "<settings file>.lock".
 #pragma once
 
+#include "prefs/wait_deadline.h"
+
 #include <filesystem>
 #include <string>
 
@@ -9,12 +11,11 @@ namespace vexo {
 
 class FileLock {
 public:
-    // Waits about a second at most for another holder to let go, and not at all within a
-    // few seconds after the settings file was last found busy (see settings_wait.h): the
-    // writers run on the interface thread, which must not freeze while another program
-    // keeps the lock. The lock belongs to the open handle, so the system releases it when
-    // a holder exits or is killed.
-    explicit FileLock(const std::filesystem::path& settingsPath);
+    // Waits for another holder to let go until the deadline at most (see settings_wait.h):
+    // the writers run on the interface thread, which must not freeze while another
+    // program keeps the lock. The lock belongs to the open handle, so the system releases
+    // it when a holder exits or is killed.
+    FileLock(const std::filesystem::path& settingsPath, const WaitDeadline& deadline);
     ~FileLock();
 
     FileLock(const FileLock&) = delete;
@@ -22,8 +23,9 @@ public:
 
     const std::string& lockPath() const { return lockPath_; }
     bool locked() const { return locked_; }
-    // Another holder kept the lock for the whole wait; a writer then writes nothing. (A
-    // lock file that cannot be opened or locked at all is not busy: the writer goes on.)
+    // Another holder kept the lock for the whole wait, which is noted as the settings file
+    // found busy; a writer then writes nothing. (A lock file that cannot be opened or
+    // locked at all is not busy: the writer goes on.)
     bool busy() const { return busy_; }
 
 private:

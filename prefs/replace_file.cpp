@@ -28,26 +28,23 @@ bool writeAll(const FileWriteCalls& calls, HANDLE file, const std::string& bytes
 
 // Another program that has the file open without allowing deletion (a reader of one of
 // the other products) makes the replace fail for as long as it reads; such a read is
-// short, so the move is tried again for a while before the save gives up, when waiting is
-// allowed.
+// short, so the move is tried again until the deadline before the save gives up.
 ReplaceOutcome moveReplacing(const FileWriteCalls& calls, const std::wstring& from, const std::wstring& to,
-                             bool waitForReaders) {
-    const int attempts = waitForReaders ? 50 : 1;
-    constexpr DWORD kPauseMs = 20;
-    for (int attempt = 1;; ++attempt) {
+                             const WaitDeadline& deadline) {
+    for (;;) {
         if (calls.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return ReplaceOutcome::Replaced;
         const DWORD error = GetLastError();
         if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
             return ReplaceOutcome::Failed;
-        if (attempt == attempts) return ReplaceOutcome::Busy;
-        Sleep(kPauseMs);
+        if (deadline.passed()) return ReplaceOutcome::Busy;
+        deadline.pause();
     }
 }
 
 }  // namespace
 
-ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, bool waitForReaders) {
+ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, const WaitDeadline& deadline) {
     if (path.empty() || !path.has_filename()) return ReplaceOutcome::Failed;
     const FileWriteCalls& calls = fileWriteCalls();
     const std::wstring target = path.wstring();
@@ -61,13 +58,13 @@ ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string&
     bool ok = writeAll(calls, file, bytes);
     ok = calls.flushFileBuffers(file) != FALSE && ok;
     ok = calls.closeHandle(file) != FALSE && ok;
-    const ReplaceOutcome outcome = ok ? moveReplacing(calls, temporary, target, waitForReaders) : ReplaceOutcome::Failed;
+    const ReplaceOutcome outcome = ok ? moveReplacing(calls, temporary, target, deadline) : ReplaceOutcome::Failed;
     if (outcome != ReplaceOutcome::Replaced) calls.deleteFile(temporary.c_str());
     return outcome;
 }
 
 bool replaceFileContents(const std::filesystem::path& path, const std::string& bytes) {
-    return replaceFile(path, bytes, true) == ReplaceOutcome::Replaced;
+    return replaceFile(path, bytes, WaitDeadline(std::chrono::seconds(1))) == ReplaceOutcome::Replaced;
 }
 
 }  // namespace vexo

@@ -2,6 +2,8 @@
 // mixture, and a failed write never costs the old contents.
 #pragma once
 
+#include "prefs/wait_deadline.h"
+
 #include <filesystem>
 #include <string>
 
@@ -15,11 +17,11 @@ enum class ReplaceOutcome {
 
 // Writes the bytes to "<path>.tmp", flushes and closes it, and moves it over the path
 // only when all of that succeeded; a file held open by another program is tried again
-// for about a second when `waitForReaders`, else once. On any failure the temporary file
-// is removed and the file at the path is left as it was.
-ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, bool waitForReaders);
+// until the deadline. On any failure the temporary file is removed and the file at the
+// path is left as it was.
+ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, const WaitDeadline& deadline);
 
-// replaceFile, waiting for readers; true when replaced.
+// replaceFile, waiting about a second for readers; true when replaced.
 bool replaceFileContents(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace vexo

@@ -2,6 +2,7 @@
 // which they were first set, read from and written back to that file.
 #pragma once
 
+#include "prefs/settings_wait.h"
 #include "prefs/settings_xml.h"
 
 #include <filesystem>
@@ -50,9 +51,9 @@ public:
     std::string document() const;
 
     // Replaces the file with document(), under the file's lock; false without writing
-    // when another program holds the lock longer than a moment. Entries of the file that
-    // were not parsed into this store first are lost: to change one entry of a shared
-    // file use storeSetting.
+    // when another program keeps the lock or the file busy past the usual wait. Entries
+    // of the file that were not parsed into this store first are lost: to change one
+    // entry of a shared file use storeSetting.
     bool save() const;
 
 private:
@@ -66,9 +67,10 @@ std::string settingLine(const std::string& key, const std::string& value);
 
 // Sets one entry of the settings file and keeps every byte the file holds (see
 // rewriteEntry). The file is read, changed and replaced under its lock, so a change that
-// another product makes meanwhile is not overwritten; while another program holds the
-// lock longer than a moment, nothing is written. True when the file holds the value
-// afterwards.
-bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value);
+// another product makes meanwhile is not overwritten; while another program keeps the
+// lock, the file or its copy busy past the deadline, nothing is written. True when the
+// file holds the value afterwards.
+bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
+                  const WaitDeadline& deadline = usualSettingsDeadline());
 
 }  // namespace vexo

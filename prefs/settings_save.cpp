@@ -5,7 +5,6 @@
 #include "prefs/file_read.h"
 #include "prefs/replace_file.h"
 #include "prefs/settings_file.h"
-#include "prefs/settings_wait.h"
 
 #include <system_error>
 
@@ -18,38 +17,42 @@ void createParentDirectories(const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path(), ec);
 }
 
-// Replaces a file of the settings (the file or its copy) and remembers whether another
-// program kept it busy, so that the next writes do not wait for it again at once.
-bool replaceSettingsFile(const std::filesystem::path& path, const std::string& bytes) {
-    const ReplaceOutcome outcome = replaceFile(path, bytes, mayWaitForSettings());
-    if (outcome == ReplaceOutcome::Busy) noteSettingsBusy();
-    if (outcome == ReplaceOutcome::Replaced) noteSettingsWritten();
-    return outcome == ReplaceOutcome::Replaced;
+// The file calls of one write, none waiting past the write's deadline. What they find is
+// remembered for the writes that follow: a busy file or copy makes them brief, and only a
+// replace of the settings file itself ends that, since the copy says nothing of whether
+// the file can be replaced.
+SettingsFileCalls settingsFileCalls(const std::filesystem::path& settings, const WaitDeadline& deadline) {
+    SettingsFileCalls calls;
+    calls.read = readFileBytes;
+    calls.replace = [settings, deadline](const std::filesystem::path& path, const std::string& bytes) {
+        const ReplaceOutcome outcome = replaceFile(path, bytes, deadline);
+        if (outcome == ReplaceOutcome::Busy) noteSettingsBusy();
+        if (outcome == ReplaceOutcome::Replaced && path == settings) noteSettingsWritten();
+        return outcome == ReplaceOutcome::Replaced;
+    };
+    return calls;
 }
 
 }  // namespace
 
-const SettingsFileCalls& systemFileCalls() {
-    static const SettingsFileCalls calls{readFileBytes, replaceSettingsFile};
-    return calls;
-}
-
 bool SettingsFile::save() const {
     if (path_.empty()) return false;
     createParentDirectories(path_);
-    const FileLock lock(path_);
+    const WaitDeadline deadline = usualSettingsDeadline();
+    const FileLock lock(path_, deadline);
     if (lock.busy()) return false;
-    return replaceSettingsFile(path_, document());
+    return settingsFileCalls(path_, deadline).replace(path_, document());
 }
 
-bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value) {
+bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
+                  const WaitDeadline& deadline) {
     if (path.empty()) return false;
     createParentDirectories(path);
     // Taken before reading: another product's change made between our read and our
     // replace would otherwise be lost.
-    const FileLock lock(path);
+    const FileLock lock(path, deadline);
     if (lock.busy()) return false;
-    return rewriteEntry(systemFileCalls(), path, key, value);
+    return rewriteEntry(settingsFileCalls(path, deadline), path, key, value);
 }
 
 }  // namespace vexo

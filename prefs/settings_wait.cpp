@@ -4,13 +4,15 @@
 #include "prefs/test_hooks.h"
 
 #include <atomic>
-#include <chrono>
 
 namespace vexo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = WaitDeadline::Clock;
 
+constexpr Clock::duration kLongestWait = std::chrono::seconds(1);
+// Covers a lock that another product takes for one quick write of its own.
+constexpr Clock::duration kMoment = std::chrono::milliseconds(5);
 // Long enough to cover a burst of key presses, short enough that a program that has let
 // go is waited for again when the user next zooms after a pause.
 constexpr Clock::duration kQuietAfterBusy = std::chrono::seconds(3);
@@ -21,12 +23,18 @@ std::atomic<Clock::rep>& lastBusy() {
     return ticks;
 }
 
+bool foundBusyLately() {
+    const Clock::rep busy = lastBusy().load();
+    return busy != 0 && Clock::now().time_since_epoch().count() - busy < kQuietAfterBusy.count();
+}
+
 }  // namespace
 
-bool mayWaitForSettings() {
-    const Clock::rep busy = lastBusy().load();
-    return busy == 0 || Clock::now().time_since_epoch().count() - busy >= kQuietAfterBusy.count();
-}
+WaitDeadline usualSettingsDeadline() { return WaitDeadline(foundBusyLately() ? kMoment : kLongestWait); }
+
+WaitDeadline briefSettingsDeadline() { return WaitDeadline(kMoment); }
+
+WaitDeadline patientSettingsDeadline() { return WaitDeadline(kLongestWait); }
 
 void noteSettingsBusy() {
     // A clock that reads 0 would look like "never busy".

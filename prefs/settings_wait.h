@@ -1,19 +1,29 @@
-// How long the interface thread may wait for the shared settings file. A writer may wait
-// about a second for another program's lock or reader; once such a wait has found the file
-// busy, the writes of the next few seconds try once and give up, so that a run of zoom keys
-// cannot queue one wait behind the other.
+// How long a write of the shared settings file may wait for other programs. The writers run
+// on the interface thread: one write waits about a second in all, for the lock, the copy of
+// a damaged file and the file itself together. Once a write has found the file busy, the
+// writes of the next few seconds wait only a moment, so that a run of zoom keys cannot
+// queue one wait behind the other, while a lock that another product holds for a few
+// milliseconds still lets a key through.
 #pragma once
+
+#include "prefs/wait_deadline.h"
 
 namespace vexo {
 
-// False within a few seconds after the file was last found busy: a writer then asks once
-// and does not wait.
-bool mayWaitForSettings();
+// For a write the user asked for: about a second, or only a moment within a few seconds
+// after the file was last found busy.
+WaitDeadline usualSettingsDeadline();
 
-// A writer gave up because another program kept the file or its lock.
+// A moment, whatever was found before: for a write the program tries again by itself.
+WaitDeadline briefSettingsDeadline();
+
+// About a second, whatever was found before: the last chance, as the window closes.
+WaitDeadline patientSettingsDeadline();
+
+// A writer gave up because another program kept the lock, the file or its copy.
 void noteSettingsBusy();
 
-// A write went through: the next writer may wait again.
+// The settings file itself was replaced: the next writer may wait again.
 void noteSettingsWritten();
 
 }  // namespace vexo

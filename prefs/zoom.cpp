@@ -8,14 +8,26 @@
 #include "prefs/zoom_file.h"
 #include "prefs/zoom_value.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace vexo {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+constexpr Clock::duration kFirstRetry = std::chrono::milliseconds(250);
+constexpr Clock::duration kLongestRetry = std::chrono::seconds(2);
+
 struct ZoomState {
     int percent = 0;  // 0 = automatic, else a step
     bool loaded = false;
+    // The step whose entry found the file busy (or failed otherwise), until it is written.
+    std::optional<int> unsaved;
+    Clock::time_point nextRetry;
+    Clock::duration retryInterval = kFirstRetry;
     ListenerList listeners;
 };
 
@@ -40,6 +52,17 @@ ZoomState& loadedZoomState() {
     return state;
 }
 
+// While VEXO_ZOOM is set the user's stored preference must stay as it was.
+bool mayStoreZoom() { return getEnv("VEXO_ZOOM").empty(); }
+
+void storeZoom(ZoomState& state, int percent, const WaitDeadline& deadline) {
+    if (saveZoom(percent, deadline)) {
+        state.unsaved.reset();
+    } else {
+        state.unsaved = percent;
+    }
+}
+
 }  // namespace
 
 int zoomPercent() { return loadedZoomState().percent; }
@@ -53,8 +76,11 @@ void setZoom(int percent, bool save) {
     ZoomState& state = loadedZoomState();
     const int old = state.percent;
     state.percent = percent < 1 ? 0 : snapToZoomStep(percent);
-    // While VEXO_ZOOM is set the user's stored preference must stay as it was.
-    if (save && getEnv("VEXO_ZOOM").empty()) saveZoom(state.percent);
+    if (save && mayStoreZoom()) {
+        storeZoom(state, state.percent, usualSettingsDeadline());
+        state.retryInterval = kFirstRetry;
+        state.nextRetry = Clock::now() + kFirstRetry;
+    }
     if (state.percent != old) state.listeners.notify();
 }
 
@@ -82,6 +108,27 @@ int stepZoom(int direction, float baseScale) {
 
 void resetZoom() { setZoom(0, true); }
 
+void retryUnsavedZoom() {
+    ZoomState& state = zoomState();
+    if (!state.unsaved || Clock::now() < state.nextRetry) return;
+    if (!mayStoreZoom()) {
+        state.unsaved.reset();
+        return;
+    }
+    storeZoom(state, *state.unsaved, briefSettingsDeadline());
+    // Each try reads the whole file, which may be large: a file that stays busy is asked
+    // less and less often.
+    state.retryInterval = std::min(state.retryInterval * 2, kLongestRetry);
+    state.nextRetry = Clock::now() + state.retryInterval;
+}
+
+bool saveUnsavedZoom() {
+    ZoomState& state = zoomState();
+    if (state.unsaved && !mayStoreZoom()) state.unsaved.reset();
+    if (state.unsaved) storeZoom(state, *state.unsaved, patientSettingsDeadline());
+    return !state.unsaved;
+}
+
 int addZoomListener(std::function<void()> callback) { return zoomState().listeners.add(std::move(callback)); }
 
 void removeZoomListener(int id) { zoomState().listeners.remove(id); }
@@ -90,6 +137,7 @@ void resetZoomForTesting() {
     ZoomState& state = zoomState();
     state.loaded = false;
     state.percent = 0;
+    state.unsaved.reset();
 }
 
 }  // namespace vexo

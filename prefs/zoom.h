@@ -1,5 +1,5 @@
 // The user's zoom of the interface: automatic (0) or one of five steps in percent,
-// read once per process and written back to the settings file on every change.
+// read once per process and written back to the settings file at every step.
 #pragma once
 
 #include "prefs/zoom_value.h"
@@ -22,6 +22,18 @@ void setZoom(int percent, bool save);
 int stepZoom(int direction, float baseScale);
 
 void resetZoom();  // automatic, saved
+
+// A step whose entry could not be written, because another program kept the settings file
+// busy, is remembered until it is written: by a later step, or by one of these two.
+
+// Tries again, waiting only a moment, when an entry is still to be written. The main loop
+// calls it at every pass; it asks the file a few times a second at most, and less often
+// while the file stays busy.
+void retryUnsavedZoom();
+
+// Writes the remembered entry, waiting about a second at most: for when the window
+// closes. True when no entry is left unwritten.
+bool saveUnsavedZoom();
 
 int addZoomListener(std::function<void()> callback);
 void removeZoomListener(int id);

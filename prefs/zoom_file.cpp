@@ -17,8 +17,9 @@ std::string zoomSettingsPath() {
 
 std::string readTextFile(const std::string& path) { return readFile(pathFromUtf8(path)).value_or(std::string()); }
 
-bool saveZoom(int percent) {
-    return storeSetting(pathFromUtf8(zoomSettingsPath()), "zoom", percent == 0 ? "auto" : std::to_string(percent));
+bool saveZoom(int percent, const WaitDeadline& deadline) {
+    return storeSetting(pathFromUtf8(zoomSettingsPath()), "zoom", percent == 0 ? "auto" : std::to_string(percent),
+                        deadline);
 }
 
 }  // namespace vexo

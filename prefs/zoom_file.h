@@ -2,6 +2,8 @@
 // of its one entry.
 #pragma once
 
+#include "prefs/settings_wait.h"
+
 #include <string>
 
 namespace vexo {
@@ -16,7 +18,8 @@ std::string readTextFile(const std::string& path);
 
 // Writes the entry ("auto" for 0) into the file at zoomSettingsPath() with storeSetting:
 // under the file's lock, keeping every byte of other products, and not at all while
-// another program holds the lock. True when the file holds the entry afterwards.
-bool saveZoom(int percent);
+// another program keeps the file busy past the deadline. True when the file holds the
+// entry afterwards.
+bool saveZoom(int percent, const WaitDeadline& deadline = usualSettingsDeadline());
 
 }  // namespace vexo

@@ -89,6 +89,23 @@ TEST(SettingsRewrite, NothingIsWrittenWhenTheOldBytesCannotBeKept) {
     EXPECT_EQ(files.replaceCount(), 0);
 }
 
+// While another program keeps the file itself from being replaced, every key comes back to
+// a file that needs a copy: the copy is written once, not at every key.
+TEST(SettingsRewrite, CopyThatHoldsTheseBytesIsNotWrittenAgain) {
+    const std::filesystem::path file = "plugins.settings";
+    MemoryFiles files;
+    files.put(file, "another product's settings");
+    files.makeUnwritable(file);
+    EXPECT_FALSE(vexo::rewriteEntry(files.calls(), file, "zoom", "150"));
+    EXPECT_FALSE(vexo::rewriteEntry(files.calls(), file, "zoom", "175"));
+    EXPECT_EQ(files.replaceCount(), 1);
+    EXPECT_EQ(files.get(vexo::backupPath(file)), "another product's settings");
+
+    files.put(vexo::backupPath(file), "an older copy");
+    EXPECT_FALSE(vexo::rewriteEntry(files.calls(), file, "zoom", "200"));
+    EXPECT_EQ(files.get(vexo::backupPath(file)), "another product's settings");
+}
+
 TEST(SettingsRewrite, ValueAlreadyThereWritesNothing) {
     const std::filesystem::path file = "plugins.settings";
     MemoryFiles files;
@@ -101,7 +118,8 @@ TEST(SettingsRewrite, ValueAlreadyThereWritesNothing) {
 // stray bytes no character reference brings back, a key that another key's end makes the
 // plain search find in the wrong element, zoom elements without a value, and files where
 // the zoom's plain search reads past the root's end, where a zoom value hides later zoom
-// elements, or where the search finds a value outside any element.
+// elements, or where the search finds a value outside any element; and files that hold
+// the value already for one reader or for both.
 struct FoundCase {
     const char* name;
     std::string text;
@@ -127,6 +145,13 @@ const FoundCase kFoundCases[] = {
      "<PROPERTIES<VALUE name=\"zoom\"val=\"</PROPERTIES\"><VALUE name=\"zoom\"val=\"\"><VALUE name=\"zoom\"val=\"175\">",
      "zoom", "150"},
     {"ZoomFoundOutsideAnyElement", "<PROPERTIESname=\"zoom\"val=\"150\"</PROPERTIES", "zoom", "150"},
+    // The zoom's search reads the language's value, so the first call adds a line after it;
+    // the second finds the value in place and must not add another.
+    {"ValueAddedAfterTheOneTheZoomSearchReads",
+     "<PROPERTIES><VALUE name=\"zoom\"/><VALUE name=\"language\" val=\"fr\"/></PROPERTIES>", "language", "150"},
+    // The scan reads the later element, which holds the value; the zoom's search does not.
+    {"ValueInPlaceOnlyForTheScan",
+     "<PROPERTIES><VALUE name=\"zoom\" val=\"1\"/><VALUE name=\"zoom\" val=\"150\"/></PROPERTIES>", "zoom", "150"},
 };
 
 class FoundCaseTest : public ::testing::TestWithParam<FoundCase> {};
@@ -148,7 +173,9 @@ TEST_P(FoundCaseTest, KeepsOrCopiesEveryByteAndNeverReplacesItsCopy) {
     const std::string edited = *files.get(file);
     const auto copy = files.get(vexo::backupPath(file));
     ASSERT_TRUE(vexo::rewriteEntry(files.calls(), file, c.key, c.value + "2"));
-    if (copy) EXPECT_EQ(files.get(vexo::backupPath(file)), copy);
+    if (copy) {
+        EXPECT_EQ(files.get(vexo::backupPath(file)), copy);
+    }
     EXPECT_EQ(rewriteFault(edited, files.get(file), copy ? std::nullopt : files.get(vexo::backupPath(file)), c.key,
                            c.value + "2"),
               "");

@@ -1,10 +1,11 @@
 // A second process for the preference tests: it holds the settings lock until it is
-// killed, rewrites the file many times beside another writer, or reports the display
-// scale of its Wine prefix.
+// killed, rewrites the file many times beside another writer, counts up an entry of its
+// own as another product would, or reports the display scale of its Wine prefix.
 #include "prefs/display_scale.h"
 #include "prefs/file_lock.h"
 #include "prefs/file_read.h"
 #include "prefs/language.h"
+#include "prefs/replace_file.h"
 #include "prefs/settings_file.h"
 #include "prefs/settings_location.h"
 #include "prefs/utf.h"
@@ -57,15 +58,41 @@ int rewriteManyTimes(int count, const std::string& key, const std::vector<std::s
     return 0;
 }
 
+// Another product that writes its own counter under the lock, again and again with short
+// pauses, until a file named "stop" appears beside the settings. Its exit code is the
+// number of increments, which the file must hold at the end: a rewrite of ours that lost
+// one of them would show.
+int countUp(const std::filesystem::path& file) {
+    const std::filesystem::path stop = file.parent_path() / "stop";
+    constexpr char kCounter[] = "other.counter";
+    int count = 0;
+    while (!std::filesystem::exists(stop)) {
+        {
+            const vexo::FileLock lock(file, vexo::WaitDeadline(std::chrono::seconds(30)));
+            if (!lock.locked()) return -1;
+            vexo::SettingsFile store(file);
+            store.parse(vexo::readFile(file).value_or(""));
+            store.set(kCounter, std::to_string(std::stoi(store.value(kCounter).value_or("0")) + 1));
+            if (!vexo::replaceFileContents(file, store.document())) return -1;
+        }
+        ++count;
+        Sleep(5);
+    }
+    return count;
+}
+
 }  // namespace
 
 int main() {
     const std::vector<std::string> args = arguments();
-    if (args.size() == 2 && args[0] == "hold-lock") {
-        const vexo::FileLock lock(vexo::pathFromUtf8(args[1]));
+    // With a third argument, that file is created once the lock is held.
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "hold-lock") {
+        const vexo::FileLock lock(vexo::pathFromUtf8(args[1]), vexo::WaitDeadline(std::chrono::seconds(30)));
         if (!lock.locked()) return 2;
+        if (args.size() == 3 && !vexo::replaceFileContents(vexo::pathFromUtf8(args[2]), "held")) return 2;
         Sleep(INFINITE);
     }
+    if (args.size() == 2 && args[0] == "count-up") return countUp(vexo::pathFromUtf8(args[1]));
     if (args.size() == 2 && args[0] == "set-language") {
         return rewriteManyTimes(std::stoi(args[1]), "language", {"de", "fr"},
                                 [](const std::string& code) { vexo::setLanguage(code, true); });
@@ -78,6 +105,7 @@ int main() {
         std::printf("%.2f\n", static_cast<double>(vexo::systemDpiScale()));
         return 0;
     }
-    std::fprintf(stderr, "prefs_child: hold-lock PATH | set-language N | set-zoom N | print-dpi-scale\n");
+    std::fprintf(stderr, "prefs_child: hold-lock PATH [HELD] | set-language N | set-zoom N | count-up PATH | "
+                         "print-dpi-scale\n");
     return 64;
 }

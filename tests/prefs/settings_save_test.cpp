@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(SettingsSave, LockTest, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsSaveTest, LockIsTakenOnTheFileBesideTheSettings) {
-    const vexo::FileLock lock(settingsFile());
+    const vexo::FileLock lock(settingsFile(), vexo::patientSettingsDeadline());
     EXPECT_TRUE(lock.locked());
     EXPECT_EQ(lock.lockPath(), utf8(settingsFile().generic_wstring()) + ".lock");
     EXPECT_TRUE(waitUntilLockIsHeld(settingsFile(), 1000));

@@ -1,5 +1,7 @@
 // The zoom preference: reading it, stepping it, telling listeners, and writing its one
 // entry into the shared settings file.
+#include "prefs/entry_rewrite.h"
+#include "prefs/settings_file.h"
 #include "prefs/zoom.h"
 #include "prefs/zoom_file.h"
 #include "prefs_test_support.h"
@@ -176,25 +178,38 @@ struct BusyFile {
     std::string text;  // the settings file meanwhile
     bool holdLock;
     const char* heldOpen;  // the file held open, beside the settings file: "" for none
+    bool copied;           // whether the text needs a copy before it can be replaced
+    std::string after;     // the file once the zoom 200 is stored
 };
 
 void PrintTo(const BusyFile& c, std::ostream* os) { *os << c.name; }
 
+std::string withoutClosingTag(std::string document) { return document.substr(0, document.find("</PROPERTIES>")); }
+
 const BusyFile kBusyFiles[] = {
-    {"LockHeldByAnotherProgram", settingsDocument({{"other", "1"}, {"zoom", "100"}}), true, ""},
-    {"FileOpenWithoutDeleteSharing", settingsDocument({{"other", "1"}, {"zoom", "100"}}), false, "plugins.settings"},
-    {"CopyOpenWithoutDeleteSharing", "another product's settings", false, "plugins.settings.bak"},
+    {"LockHeldByAnotherProgram", settingsDocument({{"other", "1"}, {"zoom", "100"}}), true, "", false,
+     settingsDocument({{"other", "1"}, {"zoom", "200"}})},
+    {"FileOpenWithoutDeleteSharing", settingsDocument({{"other", "1"}, {"zoom", "100"}}), false, "plugins.settings",
+     false, settingsDocument({{"other", "1"}, {"zoom", "200"}})},
+    {"CopyOpenWithoutDeleteSharing", "another product's settings", false, "plugins.settings.bak", true,
+     settingsDocument({{"zoom", "200"}})},
+    {"ForeignFileOpenWithoutDeleteSharing", "another product's settings", false, "plugins.settings", true,
+     settingsDocument({{"zoom", "200"}})},
+    {"CutOffFileOpenWithoutDeleteSharing", withoutClosingTag(settingsDocument({{"other", "1"}})), false,
+     "plugins.settings", true, settingsDocument({{"other", "1"}, {"zoom", "200"}})},
 };
 
 class ZoomBusyTest : public ZoomTest, public ::testing::WithParamInterface<BusyFile> {};
 
 // While the file is busy the zoom still changes at every key, but the interface waits for
-// the file only once: a burst of keys must not queue one wait behind the other. The
-// entry is written at the first key after the other program lets go.
+// the file only once: a burst of keys must not queue one wait behind the other, whichever
+// file is busy and whether or not the file must be copied first. The entry is written at
+// the first key after the other program lets go.
 TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
     const BusyFile& c = GetParam();
     writeBytes(settingsFile(), c.text);
     const std::filesystem::path held = settingsFile().parent_path() / c.heldOpen;
+    const std::filesystem::path copy = settingsFile().parent_path() / "plugins.settings.bak";
     if (*c.heldOpen && !std::filesystem::exists(held)) writeBytes(held, "an older copy");
     std::unique_ptr<ChildProcess> holder;
     if (c.holdLock) {
@@ -204,7 +219,7 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
     }
     HANDLE open = *c.heldOpen ? CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
                               : INVALID_HANDLE_VALUE;
-    if (*c.heldOpen) ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(!*c.heldOpen || open != INVALID_HANDLE_VALUE);
     const auto heldBytes = *c.heldOpen ? readBytes(held) : std::nullopt;
 
     int calls = 0;
@@ -220,23 +235,120 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
     });
     const bool returnedWhileBusy = keys.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     const bool holderAlive = holder && !holder->wait(0);
+    const auto copyWhileBusy = readBytes(copy);
     if (holder) holder->kill();
     if (open != INVALID_HANDLE_VALUE) CloseHandle(open);
     EXPECT_TRUE(returnedWhileBusy) << "the keys waited for the busy file one after the other";
-    if (c.holdLock) EXPECT_TRUE(holderAlive);
+    EXPECT_EQ(holderAlive, c.holdLock);
     EXPECT_EQ(keys.get(), 200);
     EXPECT_EQ(calls, 4) << "the window still zooms at every key";
     EXPECT_EQ(readBytes(settingsFile()), c.text) << "written while the file was busy";
-    if (*c.heldOpen) EXPECT_EQ(readBytes(held), heldBytes);
+    if (*c.heldOpen) {
+        EXPECT_EQ(readBytes(held), heldBytes);
+    }
+    if (c.copied && held != copy) {
+        EXPECT_EQ(copyWhileBusy, c.text) << "the old bytes are not in the copy";
+    }
 
     EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 200);
+    EXPECT_EQ(readBytes(settingsFile()), c.after) << "the first key after the file is free stores the zoom shown";
+    if (c.copied) {
+        EXPECT_EQ(readBytes(copy), c.text);
+    }
     vexo::resetZoomForTesting();
-    EXPECT_EQ(vexo::zoomPercent(), 200) << "the first key after the file is free stores the zoom shown";
-    if (c.holdLock) EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "200"}}));
+    EXPECT_EQ(vexo::zoomPercent(), 200);
     vexo::removeZoomListener(id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomBusyTest, ::testing::ValuesIn(kBusyFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A holder of the settings lock that tells when it holds it: beside other writers, the
+// lock being taken says nothing of who took it.
+std::unique_ptr<ChildProcess> holdLock(const std::filesystem::path& settings) {
+    const std::filesystem::path held = settings.parent_path() / "held";
+    std::filesystem::remove(held);
+    auto holder = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"hold-lock", utf8(settings.wstring()), utf8(held.wstring())});
+    for (int waited = 0; holder->started() && waited < 30000; waited += 10) {
+        if (std::filesystem::exists(held)) return holder;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+// Ways the program stores a step that found the file busy when no key follows: the main
+// loop's retries, and the window's close.
+struct LaterStore {
+    const char* name;
+    bool (*store)(const std::filesystem::path& settings);
+};
+
+void PrintTo(const LaterStore& c, std::ostream* os) { *os << c.name; }
+
+const LaterStore kLaterStores[] = {
+    {"RetriedByTheMainLoop",
+     [](const std::filesystem::path& settings) {
+         // As the main loop does between its passes.
+         for (int waited = 0; waited < 5000; waited += 15) {
+             vexo::retryUnsavedZoom();
+             if (readBytes(settings).value_or("").find("\"175\"") != std::string::npos) return true;
+             Sleep(15);
+         }
+         return false;
+     }},
+    {"WhenTheWindowCloses", [](const std::filesystem::path&) { return vexo::saveUnsavedZoom(); }},
+};
+
+class ZoomLaterTest : public ZoomTest, public ::testing::WithParamInterface<LaterStore> {};
+
+// Keys pressed while another program holds the lock zoom the window at once; the zoom it
+// shows last reaches the file once the lock is free, without another key.
+TEST_P(ZoomLaterTest, StepTakenWhileBusyIsStoredWithoutAnotherKey) {
+    const std::string before = settingsDocument({{"other", "1"}, {"zoom", "auto"}});
+    writeBytes(settingsFile(), before);
+    const auto holder = holdLock(settingsFile());
+    ASSERT_TRUE(holder);
+    for (int i = 0; i < 3; ++i) vexo::stepZoom(+1, 1.0f);
+    vexo::retryUnsavedZoom();
+    EXPECT_EQ(readBytes(settingsFile()), before);
+    holder->kill();
+
+    EXPECT_TRUE(GetParam().store(settingsFile()));
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "175"}}));
+    EXPECT_TRUE(vexo::saveUnsavedZoom()) << "nothing is left to store";
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), 175) << "the next start shows the zoom the window showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomLaterTest, ::testing::ValuesIn(kLaterStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another product writes an entry of its own under the lock all the time, and a third one
+// now and then holds the lock for longer: one key is pressed while it holds it and one
+// after. When the window closes, the file holds the zoom the window shows and every one
+// of the other product's writes.
+TEST_F(ZoomTest, StepsAmidAnotherProductsWritesAreKept) {
+    writeBytes(settingsFile(), settingsDocument({{"other.counter", "0"}, {"zoom", "auto"}}));
+    ChildProcess counter({"count-up", utf8(settingsFile().wstring())});
+    ASSERT_TRUE(counter.started());
+    for (int cycle = 0; cycle < 15; ++cycle) {
+        SCOPED_TRACE(cycle);
+        const int direction = cycle % 2 == 0 ? +1 : -1;
+        const auto holder = holdLock(settingsFile());
+        ASSERT_TRUE(holder);
+        vexo::stepZoom(direction, 1.0f);
+        holder->kill();
+        vexo::stepZoom(direction, 1.0f);
+    }
+    writeBytes(dir_.path() / "stop", "");
+    const std::optional<DWORD> increments = counter.wait(30000);
+    EXPECT_TRUE(vexo::saveUnsavedZoom());
+    ASSERT_TRUE(increments);
+    const std::string text = readBytes(settingsFile()).value_or("");
+    EXPECT_EQ(vexo::storedZoomPercent(text), vexo::zoomPercent());
+    EXPECT_EQ(vexo::settingValue(text, "other.counter"), std::to_string(*increments))
+        << "a write of the other product was lost";
+}
 
 }  // namespace

@@ -38,6 +38,7 @@ class Setup:
         self.stand_in = Path(args.stand_in)
         self.wine_winmm = Path(args.wine_winmm)
         self.mail_capture = Path(args.mail_capture)
+        self.lock_holder = Path(args.lock_holder)
         self.work = Path(args.work)
         self.expected = Path(args.expected)
         self.screenshots = Path(args.screenshots)

@@ -13,7 +13,7 @@ import urllib.parse
 import zlib
 from pathlib import Path
 
-from program_driver import LOGICAL_W, Run, Setup, TestFailure, check, same_picture
+from program_driver import LOGICAL_W, WINE, Run, Setup, TestFailure, check, same_picture, windows_path
 
 INPUTS = ["Stand-in Keys", "Stand-in Pads \u00c4"]
 DEVICE_NAME = "Test Keys 25"
@@ -297,6 +297,47 @@ def scenario_german(setup):
         finish(run)
 
 
+def settings_document(entries):
+    lines = "".join(f'  <VALUE name="{key}" val="{value}"/>\r\n' for key, value in entries)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<PROPERTIES>\r\n' + lines
+            + "</PROPERTIES>\r\n").encode("ascii")
+
+
+def scenario_zoom_busy(setup):
+    """Zoom keys pressed while another program holds the settings lock zoom the window at
+    once; once that program has let go, the zoom the window showed last is in the file when
+    the window closes, although no key followed."""
+    with Run(setup, "zoom_busy", INPUTS) as run:
+        settings = run.dir / "settings" / "plugins.settings"
+        held = run.dir / "settings" / "held"
+        before = settings_document([("other.product", "1"), ("zoom", "auto")])
+        settings.write_bytes(before)
+        holder = subprocess.Popen([WINE, str(setup.lock_holder), "hold-lock", windows_path(settings),
+                                   windows_path(held)], env=run.env(), stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for(held.exists, "the settings lock held by another program", timeout=60)
+            run.start()
+            width = run.geometry()[2]
+            # The keys go to the window with the focus; the zoom keys never reach the field.
+            run.click(*NAME_FIELD)
+            # 100, 125, then 150 %: the window grows by half its width.
+            for keys in ("ctrl+minus", "ctrl+equal", "ctrl+equal"):
+                run.key(keys)
+            wait_for(lambda: abs(run.geometry()[2] - width - LOGICAL_W // 2) <= 2,
+                     f"the window zoomed to 150 % (it is {run.geometry()[2]} wide, was {width})")
+            check(settings.read_bytes() == before, "the settings file was written while the lock was held")
+        finally:
+            holder.kill()
+            holder.wait()
+        run.scale = 1.5
+        run.origin = run.client_origin()
+        finish(run)
+        after = settings.read_bytes()
+        check(after == settings_document([("other.product", "1"), ("zoom", "150")]),
+              f"the closed window left the settings {after!r}")
+
+
 # DLLs that every Windows installation has; a runtime of the compiler would be another.
 SYSTEM_DLLS = {
     "advapi32.dll", "comctl32.dll", "comdlg32.dll", "dwmapi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
@@ -343,13 +384,14 @@ SCENARIOS = {
     "copy": scenario_copy,
     "device_option": scenario_device_option,
     "german": scenario_german,
+    "zoom_busy": scenario_zoom_busy,
 }
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("exe", "stand-in", "wine-winmm", "mail-capture", "work", "expected", "screenshots", "references",
-                 "objdump"):
+    for name in ("exe", "stand-in", "wine-winmm", "mail-capture", "lock-holder", "work", "expected", "screenshots",
+                 "references", "objdump"):
         parser.add_argument(f"--{name}", required=True)
     parser.add_argument("scenario", choices=["setup", "cleanup", *SCENARIOS])
     args = parser.parse_args()

@@ -341,9 +341,10 @@ TEST_F(ZoomTest, StepsAmidAnotherProductsWritesAreKept) {
         holder->kill();
         vexo::stepZoom(direction, 1.0f);
     }
+    // The window closes while the other product goes on writing.
+    EXPECT_TRUE(vexo::saveUnsavedZoom());
     writeBytes(dir_.path() / "stop", "");
     const std::optional<DWORD> increments = counter.wait(30000);
-    EXPECT_TRUE(vexo::saveUnsavedZoom());
     ASSERT_TRUE(increments);
     const std::string text = readBytes(settingsFile()).value_or("");
     EXPECT_EQ(vexo::storedZoomPercent(text), vexo::zoomPercent());

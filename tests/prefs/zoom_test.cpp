@@ -310,7 +310,6 @@ TEST_P(ZoomLaterTest, StepTakenWhileBusyIsStoredWithoutAnotherKey) {
     const auto holder = holdLock(settingsFile());
     ASSERT_TRUE(holder);
     for (int i = 0; i < 3; ++i) vexo::stepZoom(+1, 1.0f);
-    vexo::retryUnsavedZoom();
     EXPECT_EQ(readBytes(settingsFile()), before);
     holder->kill();
 

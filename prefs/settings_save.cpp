@@ -17,20 +17,16 @@ void createParentDirectories(const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path(), ec);
 }
 
-// The file calls of one write, none waiting past the write's deadline. What they find is
-// remembered for the writes that follow: a busy file or copy makes them brief, and only a
-// replace of the settings file itself ends that, since the copy says nothing of whether
-// the file can be replaced.
-SettingsFileCalls settingsFileCalls(const std::filesystem::path& settings, const WaitDeadline& deadline) {
-    SettingsFileCalls calls;
-    calls.read = readFileBytes;
-    calls.replace = [settings, deadline](const std::filesystem::path& path, const std::string& bytes) {
-        const ReplaceOutcome outcome = replaceFile(path, bytes, deadline);
-        if (outcome == ReplaceOutcome::Busy) noteSettingsBusy();
-        if (outcome == ReplaceOutcome::Replaced && path == settings) noteSettingsWritten();
-        return outcome == ReplaceOutcome::Replaced;
-    };
-    return calls;
+// Replaces the settings file or its copy, waiting no longer than the write's deadline.
+// What it finds is remembered for the writes that follow: a busy file or copy makes them
+// brief, and only a replace of the settings file itself ends that, since the copy says
+// nothing of whether the file can be replaced.
+bool replaceSettingsFile(const std::filesystem::path& settings, const std::filesystem::path& path,
+                         const std::string& bytes, const WaitDeadline& deadline) {
+    const ReplaceOutcome outcome = replaceFile(path, bytes, deadline);
+    if (outcome == ReplaceOutcome::Busy) noteSettingsBusy();
+    if (outcome == ReplaceOutcome::Replaced && path == settings) noteSettingsWritten();
+    return outcome == ReplaceOutcome::Replaced;
 }
 
 }  // namespace
@@ -41,7 +37,7 @@ bool SettingsFile::save() const {
     const WaitDeadline deadline = usualSettingsDeadline();
     const FileLock lock(path_, deadline);
     if (lock.busy()) return false;
-    return settingsFileCalls(path_, deadline).replace(path_, document());
+    return replaceSettingsFile(path_, path_, document(), deadline);
 }
 
 bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
@@ -52,7 +48,12 @@ bool storeSetting(const std::filesystem::path& path, const std::string& key, con
     // replace would otherwise be lost.
     const FileLock lock(path, deadline);
     if (lock.busy()) return false;
-    return rewriteEntry(settingsFileCalls(path, deadline), path, key, value);
+    SettingsFileCalls calls;
+    calls.read = readFileBytes;
+    calls.replace = [&](const std::filesystem::path& target, const std::string& bytes) {
+        return replaceSettingsFile(path, target, bytes, deadline);
+    };
+    return rewriteEntry(calls, path, key, value);
 }
 
 }  // namespace vexo

@@ -52,15 +52,10 @@ ZoomState& loadedZoomState() {
     return state;
 }
 
-// While VEXO_ZOOM is set the user's stored preference must stay as it was.
-bool mayStoreZoom() { return getEnv("VEXO_ZOOM").empty(); }
-
 void storeZoom(ZoomState& state, int percent, const WaitDeadline& deadline) {
-    if (saveZoom(percent, deadline)) {
-        state.unsaved.reset();
-    } else {
-        state.unsaved = percent;
-    }
+    // While VEXO_ZOOM is set the user's stored preference must stay as it was.
+    const bool done = !getEnv("VEXO_ZOOM").empty() || saveZoom(percent, deadline);
+    state.unsaved = done ? std::nullopt : std::optional<int>(percent);
 }
 
 }  // namespace
@@ -76,7 +71,7 @@ void setZoom(int percent, bool save) {
     ZoomState& state = loadedZoomState();
     const int old = state.percent;
     state.percent = percent < 1 ? 0 : snapToZoomStep(percent);
-    if (save && mayStoreZoom()) {
+    if (save) {
         storeZoom(state, state.percent, usualSettingsDeadline());
         state.retryInterval = kFirstRetry;
         state.nextRetry = Clock::now() + kFirstRetry;
@@ -111,10 +106,6 @@ void resetZoom() { setZoom(0, true); }
 void retryUnsavedZoom() {
     ZoomState& state = zoomState();
     if (!state.unsaved || Clock::now() < state.nextRetry) return;
-    if (!mayStoreZoom()) {
-        state.unsaved.reset();
-        return;
-    }
     storeZoom(state, *state.unsaved, briefSettingsDeadline());
     // Each try reads the whole file, which may be large: a file that stays busy is asked
     // less and less often.
@@ -124,7 +115,6 @@ void retryUnsavedZoom() {
 
 bool saveUnsavedZoom() {
     ZoomState& state = zoomState();
-    if (state.unsaved && !mayStoreZoom()) state.unsaved.reset();
     if (state.unsaved) storeZoom(state, *state.unsaved, patientSettingsDeadline());
     return !state.unsaved;
 }

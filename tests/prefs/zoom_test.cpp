@@ -170,6 +170,20 @@ TEST_F(ZoomTest, SaveCreatesTheFolderAndKeepsOtherBytes) {
                                    "</PROPERTIES>\n");
 }
 
+// A holder of the settings lock that tells when it holds it: beside other writers, the
+// lock being taken says nothing of who took it.
+std::unique_ptr<ChildProcess> holdLock(const std::filesystem::path& settings) {
+    const std::filesystem::path held = settings.parent_path() / "held";
+    std::filesystem::remove(held);
+    auto holder = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"hold-lock", utf8(settings.wstring()), utf8(held.wstring())});
+    for (int waited = 0; holder->started() && waited < 30000; waited += 10) {
+        if (std::filesystem::exists(held)) return holder;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
 // Ways another program keeps the settings file busy: it holds the lock, or it has the
 // file or the copy of a damaged file open without sharing its deletion, so that a replace
 // fails until it lets go.
@@ -213,9 +227,8 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
     if (*c.heldOpen && !std::filesystem::exists(held)) writeBytes(held, "an older copy");
     std::unique_ptr<ChildProcess> holder;
     if (c.holdLock) {
-        holder = std::make_unique<ChildProcess>(std::vector<std::string>{"hold-lock", utf8(settingsFile().wstring())});
-        ASSERT_TRUE(holder->started());
-        ASSERT_TRUE(waitUntilLockIsHeld(settingsFile(), 30000));
+        holder = holdLock(settingsFile());
+        ASSERT_TRUE(holder);
     }
     HANDLE open = *c.heldOpen ? CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
                               : INVALID_HANDLE_VALUE;
@@ -262,20 +275,6 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomBusyTest, ::testing::ValuesIn(kBusyFiles),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A holder of the settings lock that tells when it holds it: beside other writers, the
-// lock being taken says nothing of who took it.
-std::unique_ptr<ChildProcess> holdLock(const std::filesystem::path& settings) {
-    const std::filesystem::path held = settings.parent_path() / "held";
-    std::filesystem::remove(held);
-    auto holder = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"hold-lock", utf8(settings.wstring()), utf8(held.wstring())});
-    for (int waited = 0; holder->started() && waited < 30000; waited += 10) {
-        if (std::filesystem::exists(held)) return holder;
-        Sleep(10);
-    }
-    return nullptr;
-}
 
 // Ways the program stores a step that found the file busy when no key follows: the main
 // loop's retries, and the window's close.

@@ -7,6 +7,10 @@
 # a screen where scale 2 fits:
 #   xvfb-run -a -s "-screen 0 3840x2160x24" bench/program_bench.py [build/windows]
 # It uses the end-to-end tests' Wine prefix and stand-in MIDI driver. Prints; asserts nothing.
+# --quick goes the same way once, at scale 1 only and with a short idle period: the tests run
+# it beside the end-to-end scenarios, so that a bench that can no longer set itself up or
+# drive the program fails there, while its figures stay printed only.
+import argparse
 import ctypes
 import os
 import statistics
@@ -16,6 +20,7 @@ import threading
 import time
 from pathlib import Path
 from types import SimpleNamespace
+from typing import NamedTuple
 
 ROOT = Path(__file__).resolve().parent.parent
 # The driver is imported from the source tree, which must stay free of compiled files.
@@ -23,10 +28,18 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(ROOT / "tests" / "app" / "program"))
 from program_driver import LOGICAL_H, LOGICAL_W, TITLE_EN, WINE, Run, Setup  # noqa: E402
 
-STARTS = 5
+
+class Plan(NamedTuple):
+    starts: int
+    scales: tuple
+    idle_seconds: float
+    messages: int
+
+
+FULL = Plan(starts=5, scales=(1, 2), idle_seconds=10.0, messages=20)
+# Scale 1 only: the tests' screen is too small for scale 2.
+QUICK = Plan(starts=1, scales=(1,), idle_seconds=2.0, messages=3)
 WARM_REPAINTS = 3
-IDLE_SECONDS = 10.0
-MESSAGES = 20
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 MINIMAL_TITLE = "Minimal Window"
 CONSENT_BOX = (30, 597)
@@ -258,7 +271,7 @@ class TimedRun(Run):
         (self.dir / "stderr.txt").write_text(self.stderr_text() + "\n")
 
 
-def idle_figures(setup, run, figures):
+def idle_figures(setup, run, figures, seconds):
     """CPU of the process and of the Wine server while nothing happens, and the frames
     painted meanwhile."""
     server = wineserver_pid(setup.prefix)
@@ -266,7 +279,7 @@ def idle_figures(setup, run, figures):
     server_before = cpu_seconds(server) if server else 0.0
     frames_before = len(run.frames())
     started = time.monotonic()
-    time.sleep(IDLE_SECONDS)
+    time.sleep(seconds)
     elapsed = time.monotonic() - started
     figures.setdefault("idle", []).append(100 * (cpu_seconds(run.process.pid) - program_before) / elapsed)
     figures.setdefault("idle server", []).append(
@@ -292,14 +305,14 @@ def full_frames_after(run, before, full):
     return [frame for frame in run.frames()[before:] if frame[3] >= full]
 
 
-def bench_program(setup, screen, scale, start, figures, idle):
+def bench_program(setup, screen, plan, scale, start, figures, idle):
     full = round(LOGICAL_W * scale) * round(LOGICAL_H * scale)
     with TimedRun(setup, f"bench_scale{scale}_{start}", ["Bench Keys"], scale=scale) as run:
         run.start_timed(screen, TITLE_EN, "--scale", str(scale))
         record_start(run, full, figures)
         time.sleep(1.0)
         if idle:
-            idle_figures(setup, run, figures)
+            idle_figures(setup, run, figures, plan.idle_seconds)
         # Back from the Capture step repaints the whole Device step into a frame image that
         # has been painted before: a warm full frame.
         run.click(*CONSENT_BOX)
@@ -315,7 +328,7 @@ def bench_program(setup, screen, scale, start, figures, idle):
         # The Capture step repaints on every message; the Device step only updates a text.
         run.click(*START)
         time.sleep(1.0)
-        for i in range(MESSAGES):
+        for i in range(plan.messages):
             before = len(run.frames())
             run.send(f"B0 01 {i + 1:02X}")
             # The progress bar animates on this step: the message's frame is the one
@@ -329,14 +342,14 @@ def bench_program(setup, screen, scale, start, figures, idle):
         figures.setdefault("peak", []).append(run.peak)
 
 
-def bench_minimal(setup, screen, scale, start, figures, idle):
+def bench_minimal(setup, screen, plan, scale, start, figures, idle):
     full = round(LOGICAL_W * scale) * round(LOGICAL_H * scale)
     with TimedRun(setup, f"bench_minimal_scale{scale}_{start}", [], scale=scale) as run:
         run.start_timed(screen, MINIMAL_TITLE, "--scale", str(scale))
         record_start(run, full, figures)
         time.sleep(1.0)
         if idle:
-            idle_figures(setup, run, figures)
+            idle_figures(setup, run, figures, plan.idle_seconds)
         # Each click repaints the whole frame.
         for _ in range(WARM_REPAINTS):
             before = len(run.frames())
@@ -358,8 +371,8 @@ def row(label, unit, program, minimal, digits=1):
     print(f"  {label:<44} {p:9.{digits}f} {unit:<3} {m:9.{digits}f} {unit:<3} {ratio}")
 
 
-def report(scale, program, minimal, idle):
-    print(f"scale {scale} (medians; program, minimal window, ratio):")
+def report(plan, scale, program, minimal, idle):
+    print(f"scale {scale} ({plan.starts} starts, medians; program, minimal window, ratio):")
     row("start-up to first frame shown on screen", "ms", program["on screen"], minimal["on screen"])
     row("start-up to first frame painted (hidden)", "ms", program["painted"], minimal["painted"])
     row("cold full frame: paint", "ms", program["cold paint"], minimal["cold paint"], 2)
@@ -369,8 +382,8 @@ def report(scale, program, minimal, idle):
     row("warm full frame: paint", "ms", program["warm paint"], minimal["warm paint"], 2)
     row("warm full frame: upload", "ms", program["warm upload"], minimal["warm upload"], 2)
     if idle:
-        row(f"idle CPU over {IDLE_SECONDS:.0f} s (program: input open)", "%", program["idle"], minimal["idle"],
-            2)
+        row(f"idle CPU over {plan.idle_seconds:.0f} s (program: input open)", "%", program["idle"],
+            minimal["idle"], 2)
         row("idle CPU of the Wine server", "%", program["idle server"], minimal["idle server"], 2)
         row("frames painted while idle", "", program["idle frames"], minimal["idle frames"], 0)
     row("peak resident memory (Wine included)", "MiB", program["peak"], minimal["peak"])
@@ -383,32 +396,56 @@ def report(scale, program, minimal, idle):
           f"upload {median([f[2] for f in animation]):.2f} ms, {median([f[3] for f in animation]):.0f} px")
 
 
-def main():
-    build = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build" / "windows").resolve()
-    if not os.environ.get("DISPLAY"):
-        raise SystemExit("no X display: run under xvfb-run (see the head of this file)")
+def bench_setups(build):
+    """The program's Setup and the minimal window's, both with the end-to-end tests' Wine
+    prefix and stand-in MIDI driver, from a build folder. The driver's Setup wants every path
+    the tests pass it, also those only some scenarios use."""
     program = build / "tests" / "app" / "program"
     paths = dict(
         stand_in=build / "tests" / "app" / "stand_in_winmm" / "dll" / "winmm.dll",
         wine_winmm=cache_value(build, "VEXO_WINE_WINMM"),
         mail_capture=program / "mail_capture.exe",
+        lock_holder=build / "tests" / "prefs" / "prefs_child.exe",
         work=program,
         expected=program, screenshots=program, references=program, objdump="")
-    setup = Setup(SimpleNamespace(exe=build / "release" / "vexo-controller-spende.exe", **paths))
-    minimal = Setup(SimpleNamespace(exe=build / "bench" / "minimal_window.exe", **paths))
+    setups = (Setup(SimpleNamespace(exe=build / "release" / "vexo-controller-spende.exe", **paths)),
+              Setup(SimpleNamespace(exe=build / "bench" / "minimal_window.exe", **paths)))
+    # Said up front rather than as a failed copy in the middle of the first start.
+    for path in (setups[0].exe, setups[1].exe, setups[0].stand_in, setups[0].wine_winmm):
+        if not path.is_file():
+            raise SystemExit(f"{path} is missing: build {build} first")
+    return setups
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Figures of the program under Wine beside a minimal window's.")
+    parser.add_argument("build", nargs="?", type=Path, default=ROOT / "build" / "windows")
+    parser.add_argument("--quick", action="store_true", help="one start at scale 1 with a short idle period")
+    args = parser.parse_args()
+    plan = QUICK if args.quick else FULL
+    build = args.build.resolve()
+    if not os.environ.get("DISPLAY"):
+        raise SystemExit("no X display: run under xvfb-run (see the head of this file)")
+    setup, minimal = bench_setups(build)
     screen = Screen()
-    setup.prepare_prefix()
+    # Under the tests the prefix and its running server belong to their fixture, and the
+    # scenarios after this one go on using that server: a run that finds it running neither
+    # prepares the prefix again (a second persistent server is refused) nor stops it.
+    shared = setup.prefix.exists() and wineserver_pid(setup.prefix) is not None
+    if not shared:
+        setup.prepare_prefix()
     try:
-        for scale in (1, 2):
+        for scale in plan.scales:
             figures = ({}, {})
             # Alternated, so that a slower moment of the machine falls on both.
-            for start in range(STARTS):
+            for start in range(plan.starts):
                 idle = scale == 1 and start == 0
-                bench_program(setup, screen, scale, start, figures[0], idle)
-                bench_minimal(minimal, screen, scale, start, figures[1], idle)
-            report(scale, *figures, idle=scale == 1)
+                bench_program(setup, screen, plan, scale, start, figures[0], idle)
+                bench_minimal(minimal, screen, plan, scale, start, figures[1], idle)
+            report(plan, scale, *figures, idle=scale == 1)
     finally:
-        setup.stop_prefix()
+        if not shared:
+            setup.stop_prefix()
 
 
 if __name__ == "__main__":

@@ -163,22 +163,24 @@ std::filesystem::path backupPath(const std::filesystem::path& file) {
     return backup;
 }
 
-bool rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
-                  const std::string& value) {
+Rewrite rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
+                     const std::string& value) {
     const FileBytes current = calls.read(file);
-    if (current.state == FileState::Unreadable) return false;
-    if (current.bytes.empty()) return calls.replace(file, freshDocument(std::string(), key, value));
+    if (current.state == FileState::Unreadable) return {};
+    if (current.bytes.empty()) return {calls.replace(file, freshDocument(std::string(), key, value)), false};
     if (const auto edited = withEntry(current.bytes, key, value))
-        return *edited == current.bytes || calls.replace(file, *edited);
+        return {*edited == current.bytes || calls.replace(file, *edited), false};
     // Not a document that can be edited without losing something: what the scan cannot
     // read (another product's format, comments, a cut-off entry) goes to the copy first.
-    // While the file itself stays busy every key comes here again: a copy made at an
-    // earlier key is not written once more.
+    // A copy made at an earlier try, while the file itself stayed busy, is not written
+    // once more; one of another size is not even read.
     const std::filesystem::path backup = backupPath(file);
-    const FileBytes copy = calls.read(backup);
-    const bool copied = copy.state == FileState::Read && copy.bytes == current.bytes;
-    if (!copied && !calls.replace(backup, current.bytes)) return false;
-    return calls.replace(file, freshDocument(current.bytes, key, value));
+    const bool copied = calls.size(backup) == current.bytes.size() && [&] {
+        const FileBytes copy = calls.read(backup);
+        return copy.state == FileState::Read && copy.bytes == current.bytes;
+    }();
+    if (!copied && !calls.replace(backup, current.bytes)) return {false, true};
+    return {calls.replace(file, freshDocument(current.bytes, key, value)), true};
 }
 
 }  // namespace vexo

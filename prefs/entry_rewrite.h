@@ -6,6 +6,7 @@
 
 #include "prefs/file_read.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +18,9 @@ namespace vexo {
 // The file operations a rewrite needs.
 struct SettingsFileCalls {
     std::function<FileBytes(const std::filesystem::path&)> read;
+    // The size of a file, or nothing when it is not there: the copy of a large file is
+    // compared by its size before its bytes are read.
+    std::function<std::optional<std::uintmax_t>(const std::filesystem::path&)> size;
     // Replaces the file whole, so that no reader sees it half written; on false the file
     // is as it was.
     std::function<bool(const std::filesystem::path&, const std::string&)> replace;
@@ -47,6 +51,16 @@ std::string freshDocument(const std::string& text, const std::string& key, const
 // "<file>.bak": the old bytes of a file that could not be edited in place.
 std::filesystem::path backupPath(const std::filesystem::path& file);
 
+// What a rewrite did: whether the file holds the value afterwards, and whether the file, as
+// it was read, could only be replaced after a copy of it (nothing when it could not be
+// read), which tells a writer that waits for the file to ask for the copy too.
+struct Rewrite {
+    bool stored = false;
+    std::optional<bool> copyNeeded;
+
+    explicit operator bool() const { return stored; }
+};
+
 // Sets the entry in the file; the caller holds the file's lock. A missing or empty file
 // becomes a fresh document; a file that withEntry can edit is edited (and not written at
 // all when every reader finds the value there already); any other file is first copied
@@ -54,10 +68,9 @@ std::filesystem::path backupPath(const std::filesystem::path& file);
 // fresh document, so bytes the scan cannot read are kept. A fresh document is always
 // edited in place by the next rewrite, so a run of rewrites never replaces the copy it
 // made; a file edited in place may still need a copy next time (its old bytes then are
-// the file itself). A file that cannot be read,
-// or a copy that cannot be made, leaves everything as it was. True when the file holds
-// the value afterwards.
-bool rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
+// the file itself). A file that cannot be read, or a copy that cannot be made, leaves
+// everything as it was.
+Rewrite rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
                   const std::string& value);
 
 }  // namespace vexo

@@ -3,6 +3,8 @@
 // fail.
 #include "prefs/file_read.h"
 
+#include "prefs/file_calls.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -30,15 +32,24 @@ FileBytes readFileBytes(const std::filesystem::path& path) {
         return {missing ? FileState::Missing : FileState::Unreadable, {}};
     }
     const FileHandle file(opened);
+    const FileCalls& calls = fileCalls();
     FileBytes result{FileState::Read, {}};
     char buffer[65536];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return {FileState::Unreadable, {}};
+        if (!calls.readFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return {FileState::Unreadable, {}};
         if (got == 0) break;
         result.bytes.append(buffer, got);
     }
     return result;
+}
+
+std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return (static_cast<std::uintmax_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {

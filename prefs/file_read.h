@@ -2,6 +2,7 @@
 // cannot be read (locked by another program, access denied, a directory).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ struct FileBytes {
 };
 
 FileBytes readFileBytes(const std::filesystem::path& path);
+
+// The size of the file, without opening it; nothing when there is no such file.
+std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path);
 
 // The whole file, or nothing when it cannot be opened (an empty file is present and
 // empty).

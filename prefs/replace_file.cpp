@@ -2,18 +2,12 @@
 // rename() cannot be used: it refuses to replace an existing file.
 #include "prefs/replace_file.h"
 
-#include "prefs/file_write_calls.h"
+#include "prefs/file_calls.h"
 
 namespace vexo {
-
-FileWriteCalls& fileWriteCalls() {
-    static FileWriteCalls calls;
-    return calls;
-}
-
 namespace {
 
-bool writeAll(const FileWriteCalls& calls, HANDLE file, const std::string& bytes) {
+bool writeAll(const FileCalls& calls, HANDLE file, const std::string& bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -26,16 +20,41 @@ bool writeAll(const FileWriteCalls& calls, HANDLE file, const std::string& bytes
     return true;
 }
 
-// Another program that has the file open without allowing deletion (a reader of one of
-// the other products) makes the replace fail for as long as it reads; such a read is
-// short, so the move is tried again until the deadline before the save gives up.
-ReplaceOutcome moveReplacing(const FileWriteCalls& calls, const std::wstring& from, const std::wstring& to,
+// How a file can be opened for deletion, as the replacing move opens it.
+enum class DeleteAccess {
+    Granted,  // or there is no such file
+    Held,     // another program has it open without sharing its deletion
+    Refused,  // anything else: rights, a folder in its place
+};
+
+DeleteAccess deleteAccess(const std::filesystem::path& path) {
+    HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return DeleteAccess::Granted;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION) return DeleteAccess::Held;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? DeleteAccess::Granted
+                                                                          : DeleteAccess::Refused;
+}
+
+// Another program that has the file open (a reader of one of the other products) makes
+// the replace fail for as long as it reads; such a read is short, so the move is tried
+// again until the deadline before the save gives up. Wine refuses the move while any
+// other handle has the file open, even one that shares its deletion, and reports that as
+// access denied, as it reports rights: a refusal is waited out only while both files can
+// be opened for deletion, or are held by another program.
+ReplaceOutcome moveReplacing(const FileCalls& calls, const std::wstring& from, const std::wstring& to,
                              const WaitDeadline& deadline) {
     for (;;) {
         if (calls.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return ReplaceOutcome::Replaced;
         const DWORD error = GetLastError();
         if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
+            return ReplaceOutcome::Failed;
+        if (deleteAccess(to) == DeleteAccess::Refused || deleteAccess(from) == DeleteAccess::Refused)
             return ReplaceOutcome::Failed;
         if (deadline.passed()) return ReplaceOutcome::Busy;
         deadline.pause();
@@ -46,7 +65,7 @@ ReplaceOutcome moveReplacing(const FileWriteCalls& calls, const std::wstring& fr
 
 ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, const WaitDeadline& deadline) {
     if (path.empty() || !path.has_filename()) return ReplaceOutcome::Failed;
-    const FileWriteCalls& calls = fileWriteCalls();
+    const FileCalls& calls = fileCalls();
     const std::wstring target = path.wstring();
     const std::wstring temporary = target + L".tmp";
 
@@ -61,6 +80,10 @@ ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string&
     const ReplaceOutcome outcome = ok ? moveReplacing(calls, temporary, target, deadline) : ReplaceOutcome::Failed;
     if (outcome != ReplaceOutcome::Replaced) calls.deleteFile(temporary.c_str());
     return outcome;
+}
+
+bool heldOpenElsewhere(const std::filesystem::path& path) {
+    return !path.empty() && deleteAccess(path) == DeleteAccess::Held;
 }
 
 bool replaceFileContents(const std::filesystem::path& path, const std::string& bytes) {

@@ -11,7 +11,7 @@ namespace vexo {
 
 enum class ReplaceOutcome {
     Replaced,
-    Busy,    // another program kept the file open without sharing its deletion
+    Busy,    // another program kept the file open past the deadline
     Failed,  // anything else: the disk, rights, a bad name
 };
 
@@ -20,6 +20,11 @@ enum class ReplaceOutcome {
 // until the deadline. On any failure the temporary file is removed and the file at the
 // path is left as it was.
 ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, const WaitDeadline& deadline);
+
+// Whether another program has the file open without sharing its deletion, so that a
+// replace of it is refused for as long as it keeps it open. Reads nothing and waits for
+// nothing.
+bool heldOpenElsewhere(const std::filesystem::path& path);
 
 // replaceFile, waiting about a second for readers; true when replaced.
 bool replaceFileContents(const std::filesystem::path& path, const std::string& bytes);

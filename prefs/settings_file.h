@@ -65,12 +65,36 @@ private:
 // One setting line of the document: indentation, the element, CR LF.
 std::string settingLine(const std::string& key, const std::string& value);
 
+// What became of a write of one entry.
+enum class StoreOutcome {
+    Stored,  // the file holds the value
+    Busy,    // another program kept the lock, the file or its copy past the deadline
+    Failed,  // anything else: a file that cannot be read or replaced, rights, the disk
+};
+
+struct SettingWrite {
+    StoreOutcome outcome = StoreOutcome::Failed;
+    // Whether the file, as it was read, could only be replaced after a copy of it;
+    // nothing when it was not read.
+    std::optional<bool> copyNeeded;
+};
+
 // Sets one entry of the settings file and keeps every byte the file holds (see
 // rewriteEntry). The file is read, changed and replaced under its lock, so a change that
 // another product makes meanwhile is not overwritten; while another program keeps the
-// lock, the file or its copy busy past the deadline, nothing is written. True when the
-// file holds the value afterwards.
+// lock, the file or its copy busy past the deadline, nothing is written.
+SettingWrite writeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
+                          const WaitDeadline& deadline);
+
+// writeSetting; true when the file holds the value afterwards.
 bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
                   const WaitDeadline& deadline = usualSettingsDeadline());
+
+// Whether another program keeps the settings file from being replaced at this moment: it
+// holds the lock, or has the file, or with `withCopy` the copy of a damaged file, open
+// without sharing its deletion. Reads nothing and waits for nothing, so a writer that
+// waits for the file can ask at every pass of the main loop. What it finds may change at
+// once: a writer still takes the lock and checks what it reads.
+bool settingsHeldElsewhere(const std::filesystem::path& path, bool withCopy);
 
 }  // namespace vexo

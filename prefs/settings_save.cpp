@@ -21,12 +21,12 @@ void createParentDirectories(const std::filesystem::path& path) {
 // What it finds is remembered for the writes that follow: a busy file or copy makes them
 // brief, and only a replace of the settings file itself ends that, since the copy says
 // nothing of whether the file can be replaced.
-bool replaceSettingsFile(const std::filesystem::path& settings, const std::filesystem::path& path,
-                         const std::string& bytes, const WaitDeadline& deadline) {
+ReplaceOutcome replaceSettingsFile(const std::filesystem::path& settings, const std::filesystem::path& path,
+                                   const std::string& bytes, const WaitDeadline& deadline) {
     const ReplaceOutcome outcome = replaceFile(path, bytes, deadline);
     if (outcome == ReplaceOutcome::Busy) noteSettingsBusy();
     if (outcome == ReplaceOutcome::Replaced && path == settings) noteSettingsWritten();
-    return outcome == ReplaceOutcome::Replaced;
+    return outcome;
 }
 
 }  // namespace
@@ -37,23 +37,51 @@ bool SettingsFile::save() const {
     const WaitDeadline deadline = usualSettingsDeadline();
     const FileLock lock(path_, deadline);
     if (lock.busy()) return false;
-    return replaceSettingsFile(path_, path_, document(), deadline);
+    return replaceSettingsFile(path_, path_, document(), deadline) == ReplaceOutcome::Replaced;
 }
 
-bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
-                  const WaitDeadline& deadline) {
-    if (path.empty()) return false;
+SettingWrite writeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
+                          const WaitDeadline& deadline) {
+    if (path.empty()) return {};
     createParentDirectories(path);
     // Taken before reading: another product's change made between our read and our
     // replace would otherwise be lost.
     const FileLock lock(path, deadline);
-    if (lock.busy()) return false;
+    if (lock.busy()) return {StoreOutcome::Busy, std::nullopt};
+    bool busy = false;
     SettingsFileCalls calls;
-    calls.read = readFileBytes;
-    calls.replace = [&](const std::filesystem::path& target, const std::string& bytes) {
-        return replaceSettingsFile(path, target, bytes, deadline);
+    calls.read = [&](const std::filesystem::path& target) {
+        FileBytes bytes = readFileBytes(target);
+        // A program that keeps the file open without sharing it keeps it busy, too.
+        if (bytes.state == FileState::Unreadable && heldOpenElsewhere(target)) {
+            busy = true;
+            noteSettingsBusy();
+        }
+        return bytes;
     };
-    return rewriteEntry(calls, path, key, value);
+    calls.size = fileSize;
+    calls.replace = [&](const std::filesystem::path& target, const std::string& bytes) {
+        const ReplaceOutcome outcome = replaceSettingsFile(path, target, bytes, deadline);
+        busy = busy || outcome == ReplaceOutcome::Busy;
+        return outcome == ReplaceOutcome::Replaced;
+    };
+    const Rewrite rewrite = rewriteEntry(calls, path, key, value);
+    return {rewrite.stored ? StoreOutcome::Stored : busy ? StoreOutcome::Busy : StoreOutcome::Failed,
+            rewrite.copyNeeded};
+}
+
+bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
+                  const WaitDeadline& deadline) {
+    return writeSetting(path, key, value, deadline).outcome == StoreOutcome::Stored;
+}
+
+bool settingsHeldElsewhere(const std::filesystem::path& path, bool withCopy) {
+    // The files are looked at under the lock: Wine refuses to replace a file that is open
+    // at all, so a look must not coincide with another product's replace, which the
+    // maker's products make under the lock only.
+    const FileLock lock(path, WaitDeadline(WaitDeadline::Clock::duration::zero()));
+    if (lock.busy()) return true;
+    return heldOpenElsewhere(path) || (withCopy && heldOpenElsewhere(backupPath(path)));
 }
 
 }  // namespace vexo

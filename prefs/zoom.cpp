@@ -4,6 +4,7 @@
 #include "prefs/entry_rewrite.h"
 #include "prefs/environment.h"
 #include "prefs/listener_list.h"
+#include "prefs/settings_file.h"
 #include "prefs/test_hooks.h"
 #include "prefs/zoom_file.h"
 #include "prefs/zoom_value.h"
@@ -18,16 +19,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr Clock::duration kFirstRetry = std::chrono::milliseconds(250);
-constexpr Clock::duration kLongestRetry = std::chrono::seconds(2);
+// How soon the main loop tries a waiting step again, after a try that found the file busy
+// although the check had found it free (a holder the check cannot see, such as a reader
+// that shares the file's deletion; each such try reads the whole file): at first soon,
+// then less and less often.
+constexpr Clock::duration kFirstBlindRetry = std::chrono::milliseconds(250);
+constexpr Clock::duration kLongestBlindRetry = std::chrono::seconds(2);
+// A file that refused a step while nobody held it will most likely refuse the next try
+// too: the main loop tries such a step again only this seldom.
+constexpr Clock::duration kRetryAfterFailure = std::chrono::seconds(30);
+
+enum class ZoomTry {
+    Stored,
+    Held,    // the check found the lock, the file or its copy held by another program
+    Busy,    // the write found the file busy all the same
+    Failed,  // the write failed while nobody held the file
+};
 
 struct ZoomState {
     int percent = 0;  // 0 = automatic, else a step
     bool loaded = false;
-    // The step whose entry found the file busy (or failed otherwise), until it is written.
+    // The step whose entry is still to be written: it waits while another program keeps
+    // the file busy, and is written the moment the file is free.
     std::optional<int> unsaved;
-    Clock::time_point nextRetry;
-    Clock::duration retryInterval = kFirstRetry;
+    // When the main loop may try it again.
+    Clock::time_point retryAt;
+    Clock::duration blindRetry = kFirstBlindRetry;
+    // The file needed a copy at its last write: a waiting step asks for the copy too.
+    bool copyNeeded = false;
     ListenerList listeners;
 };
 
@@ -52,10 +71,46 @@ ZoomState& loadedZoomState() {
     return state;
 }
 
-void storeZoom(ZoomState& state, int percent, const WaitDeadline& deadline) {
+// One try at writing the step. The file is looked at first, by a check that reads
+// nothing: while another program keeps it busy, a try costs neither a read of a file that
+// may be large nor a temporary copy that could not be moved into place.
+ZoomTry tryStoreZoom(ZoomState& state, int percent, const WaitDeadline& deadline) {
+    state.unsaved = percent;
+    const Clock::time_point now = Clock::now();
+    state.retryAt = now;
     // While VEXO_ZOOM is set the user's stored preference must stay as it was.
-    const bool done = !getEnv("VEXO_ZOOM").empty() || saveZoom(percent, deadline);
-    state.unsaved = done ? std::nullopt : std::optional<int>(percent);
+    if (!getEnv("VEXO_ZOOM").empty()) {
+        state.unsaved.reset();
+        return ZoomTry::Stored;
+    }
+    const std::filesystem::path file = zoomSettingsFile();
+    if (settingsHeldElsewhere(file, state.copyNeeded)) return ZoomTry::Held;
+    const SettingWrite write = writeZoomEntry(percent, deadline);
+    if (write.copyNeeded) state.copyNeeded = *write.copyNeeded;
+    switch (write.outcome) {
+    case StoreOutcome::Stored:
+        state.unsaved.reset();
+        state.blindRetry = kFirstBlindRetry;
+        return ZoomTry::Stored;
+    case StoreOutcome::Busy:
+        state.retryAt = now + state.blindRetry;
+        state.blindRetry = std::min(state.blindRetry * 2, kLongestBlindRetry);
+        return ZoomTry::Busy;
+    case StoreOutcome::Failed:
+        break;
+    }
+    state.retryAt = now + kRetryAfterFailure;
+    return ZoomTry::Failed;
+}
+
+// Tries the step, and again after short pauses while another program keeps the file busy,
+// until the deadline; a file that refuses the step otherwise is not waited for.
+void storeZoomWithin(ZoomState& state, int percent, const WaitDeadline& deadline) {
+    for (;;) {
+        const ZoomTry result = tryStoreZoom(state, percent, deadline);
+        if (result == ZoomTry::Stored || result == ZoomTry::Failed || deadline.passed()) return;
+        deadline.pause();
+    }
 }
 
 }  // namespace
@@ -71,11 +126,9 @@ void setZoom(int percent, bool save) {
     ZoomState& state = loadedZoomState();
     const int old = state.percent;
     state.percent = percent < 1 ? 0 : snapToZoomStep(percent);
-    if (save) {
-        storeZoom(state, state.percent, usualSettingsDeadline());
-        state.retryInterval = kFirstRetry;
-        state.nextRetry = Clock::now() + kFirstRetry;
-    }
+    // A key waits only a moment, which covers another product's own quick write: a step
+    // that finds the file busy waits for the main loop instead of freezing the window.
+    if (save) storeZoomWithin(state, state.percent, briefSettingsDeadline());
     if (state.percent != old) state.listeners.notify();
 }
 
@@ -105,17 +158,15 @@ void resetZoom() { setZoom(0, true); }
 
 void retryUnsavedZoom() {
     ZoomState& state = zoomState();
-    if (!state.unsaved || Clock::now() < state.nextRetry) return;
-    storeZoom(state, *state.unsaved, briefSettingsDeadline());
-    // Each try reads the whole file, which may be large: a file that stays busy is asked
-    // less and less often.
-    state.retryInterval = std::min(state.retryInterval * 2, kLongestRetry);
-    state.nextRetry = Clock::now() + state.retryInterval;
+    if (!state.unsaved || Clock::now() < state.retryAt) return;
+    // Once per pass: the step goes in at the first pass that finds the file free, before
+    // a key that another program takes after the file was let go.
+    tryStoreZoom(state, *state.unsaved, briefSettingsDeadline());
 }
 
 bool saveUnsavedZoom() {
     ZoomState& state = zoomState();
-    if (state.unsaved) storeZoom(state, *state.unsaved, patientSettingsDeadline());
+    if (state.unsaved) storeZoomWithin(state, *state.unsaved, patientSettingsDeadline());
     return !state.unsaved;
 }
 
@@ -128,6 +179,8 @@ void resetZoomForTesting() {
     state.loaded = false;
     state.percent = 0;
     state.unsaved.reset();
+    state.blindRetry = kFirstBlindRetry;
+    state.copyNeeded = false;
 }
 
 }  // namespace vexo

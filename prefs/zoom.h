@@ -24,15 +24,16 @@ int stepZoom(int direction, float baseScale);
 void resetZoom();  // automatic, saved
 
 // A step whose entry could not be written, because another program kept the settings file
-// busy, is remembered until it is written: by a later step, or by one of these two.
+// busy, waits until it is written: by a later step, or by one of these two.
 
-// Tries again, waiting only a moment, when an entry is still to be written. The main loop
-// calls it at every pass; it asks the file a few times a second at most, and less often
-// while the file stays busy.
+// Writes a waiting step the moment the file is free. The main loop calls it at every
+// pass: while the file is busy a call only looks whether it still is, reading nothing. A
+// step that the file refused while nobody held it is tried again only every half minute
+// or so; the next key and the close try it at once.
 void retryUnsavedZoom();
 
-// Writes the remembered entry, waiting about a second at most: for when the window
-// closes. True when no entry is left unwritten.
+// Writes the waiting step, waiting about a second at most for another program to let go:
+// for when the window closes. True when no entry is left unwritten.
 bool saveUnsavedZoom();
 
 int addZoomListener(std::function<void()> callback);

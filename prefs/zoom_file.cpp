@@ -3,7 +3,6 @@
 
 #include "prefs/environment.h"
 #include "prefs/file_read.h"
-#include "prefs/settings_file.h"
 #include "prefs/utf.h"
 
 namespace vexo {
@@ -17,9 +16,14 @@ std::string zoomSettingsPath() {
 
 std::string readTextFile(const std::string& path) { return readFile(pathFromUtf8(path)).value_or(std::string()); }
 
+std::filesystem::path zoomSettingsFile() { return pathFromUtf8(zoomSettingsPath()); }
+
+SettingWrite writeZoomEntry(int percent, const WaitDeadline& deadline) {
+    return writeSetting(zoomSettingsFile(), "zoom", percent == 0 ? "auto" : std::to_string(percent), deadline);
+}
+
 bool saveZoom(int percent, const WaitDeadline& deadline) {
-    return storeSetting(pathFromUtf8(zoomSettingsPath()), "zoom", percent == 0 ? "auto" : std::to_string(percent),
-                        deadline);
+    return writeZoomEntry(percent, deadline).outcome == StoreOutcome::Stored;
 }
 
 }  // namespace vexo

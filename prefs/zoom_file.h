@@ -2,8 +2,10 @@
 // of its one entry.
 #pragma once
 
+#include "prefs/settings_file.h"
 #include "prefs/settings_wait.h"
 
+#include <filesystem>
 #include <string>
 
 namespace vexo {
@@ -16,10 +18,15 @@ std::string zoomSettingsPath();
 // The whole file at the UTF-8 path, or an empty text when it cannot be opened.
 std::string readTextFile(const std::string& path);
 
-// Writes the entry ("auto" for 0) into the file at zoomSettingsPath() with storeSetting:
+// zoomSettingsPath() as a path.
+std::filesystem::path zoomSettingsFile();
+
+// Writes the entry ("auto" for 0) into the file at zoomSettingsPath() with writeSetting:
 // under the file's lock, keeping every byte of other products, and not at all while
-// another program keeps the file busy past the deadline. True when the file holds the
-// entry afterwards.
+// another program keeps the file busy past the deadline.
+SettingWrite writeZoomEntry(int percent, const WaitDeadline& deadline);
+
+// writeZoomEntry; true when the file holds the entry afterwards.
 bool saveZoom(int percent, const WaitDeadline& deadline = usualSettingsDeadline());
 
 }  // namespace vexo

@@ -2,7 +2,7 @@
 // saved, the short mail when saving fails, copying, and one date for one action.
 #include "tests/app/wizard_harness.h"
 
-#include "prefs/file_write_calls.h"
+#include "prefs/file_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST_F(SendStep, FolderOutsideTheCodePageIsWrittenAndShownInUtf8) {
 
 class FailingWrites : public SendStep {
 protected:
-    ~FailingWrites() override { vexo::fileWriteCalls() = vexo::FileWriteCalls{}; }
+    ~FailingWrites() override { vexo::fileCalls() = vexo::FileCalls{}; }
 
     // The close of this many files succeeds, then every close reports failure, the way a
     // full disk shows only when the cached data is written out.
@@ -134,7 +134,7 @@ protected:
 TEST_F(FailingWrites, TextFileFailingAfterTheJsonIsAFailure) {
     reachSend();
     goodCloses = 1;
-    vexo::fileWriteCalls().closeHandle = &closeThenFail;
+    vexo::fileCalls().closeHandle = &closeThenFail;
     clickOn(*app().saveButton);
     EXPECT_EQ(app().sendStatus, "The file could not be saved.");
     EXPECT_EQ(app().sendStatusLine->tone, 4);
@@ -145,7 +145,7 @@ TEST_F(FailingWrites, TextFileFailingAfterTheJsonIsAFailure) {
 
 TEST_F(FailingWrites, FullDiskAtTheFlushSavesNothing) {
     reachSend();
-    vexo::fileWriteCalls().flushFileBuffers = &failFlush;
+    vexo::fileCalls().flushFileBuffers = &failFlush;
     clickOn(*app().saveButton);
     EXPECT_EQ(app().sendStatus, "The file could not be saved.");
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(outDirWide))) << "no file, not even a cut one";

@@ -23,6 +23,7 @@ public:
     void makeUnwritable(const std::filesystem::path& path) { unwritable_.insert(path); }
 
     int replaceCount() const { return replaceCount_; }
+    int readCount(const std::filesystem::path& path) const;
 
     // Calls that read and replace the files of this object; valid while it lives.
     vexo::SettingsFileCalls calls();
@@ -31,6 +32,7 @@ private:
     std::map<std::filesystem::path, std::string> files_;
     std::set<std::filesystem::path> unreadable_;
     std::set<std::filesystem::path> unwritable_;
+    std::map<std::filesystem::path, int> reads_;
     int replaceCount_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // A second process for the preference tests: it holds the settings lock until it is
-// killed, rewrites the file many times beside another writer, counts up an entry of its
-// own as another product would, or reports the display scale of its Wine prefix.
+// killed, rewrites the file many times beside another writer, zooms as another copy of
+// the program once a file appears, counts up an entry of its own as another product
+// would, or reports the display scale of its Wine prefix.
 #include "prefs/display_scale.h"
 #include "prefs/file_lock.h"
 #include "prefs/file_read.h"
@@ -58,6 +59,13 @@ int rewriteManyTimes(int count, const std::string& key, const std::vector<std::s
     return 0;
 }
 
+// A zoom key of another copy of the program, and its close: a step that finds the file
+// busy waits, and the close writes it.
+void storeZoom(const std::string& percent) {
+    vexo::setZoom(std::stoi(percent), true);
+    vexo::saveUnsavedZoom();
+}
+
 // Another product that writes its own counter under the lock, again and again with short
 // pauses, until a file named "stop" appears beside the settings. Its exit code is the
 // number of increments, which the file must hold at the end: a rewrite of ours that lost
@@ -98,14 +106,19 @@ int main() {
                                 [](const std::string& code) { vexo::setLanguage(code, true); });
     }
     if (args.size() == 2 && args[0] == "set-zoom") {
-        return rewriteManyTimes(std::stoi(args[1]), "zoom", {"150", "125"},
-                                [](const std::string& percent) { vexo::setZoom(std::stoi(percent), true); });
+        return rewriteManyTimes(std::stoi(args[1]), "zoom", {"150", "125"}, storeZoom);
+    }
+    if (args.size() == 3 && args[0] == "set-zoom-on") {
+        const std::filesystem::path go = vexo::pathFromUtf8(args[1]);
+        while (!std::filesystem::exists(go)) Sleep(1);
+        storeZoom(args[2]);
+        return 0;
     }
     if (args.size() == 1 && args[0] == "print-dpi-scale") {
         std::printf("%.2f\n", static_cast<double>(vexo::systemDpiScale()));
         return 0;
     }
-    std::fprintf(stderr, "prefs_child: hold-lock PATH [HELD] | set-language N | set-zoom N | count-up PATH | "
-                         "print-dpi-scale\n");
+    std::fprintf(stderr, "prefs_child: hold-lock PATH [HELD] | set-language N | set-zoom N | set-zoom-on GO PERCENT | "
+                         "count-up PATH | print-dpi-scale\n");
     return 64;
 }

@@ -2,7 +2,7 @@
 // temporary file, and the lock shared with the other products.
 #include "prefs/entry_rewrite.h"
 #include "prefs/file_lock.h"
-#include "prefs/file_write_calls.h"
+#include "prefs/file_calls.h"
 #include "prefs/settings_file.h"
 #include "prefs/settings_xml.h"
 #include "prefs/zoom_file.h"
@@ -157,14 +157,14 @@ TEST_F(SettingsSaveTest, TemporaryFileThatCannotBeCreatedFailsTheSave) {
 // table: the good file must stay and no temporary file may be left behind.
 struct WriteFailure {
     const char* name;
-    std::function<void(vexo::FileWriteCalls&)> breakCalls;
+    std::function<void(vexo::FileCalls&)> breakCalls;
 };
 
 void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.name; }
 
 const WriteFailure kWriteFailures[] = {
     {"WriteStopsHalfway",
-     [](vexo::FileWriteCalls& calls) {
+     [](vexo::FileCalls& calls) {
          calls.writeFile = [](HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) -> BOOL {
              ::WriteFile(file, data, size / 2, written, nullptr);
              SetLastError(ERROR_DISK_FULL);
@@ -172,14 +172,14 @@ const WriteFailure kWriteFailures[] = {
          };
      }},
     {"FlushFails",
-     [](vexo::FileWriteCalls& calls) {
+     [](vexo::FileCalls& calls) {
          calls.flushFileBuffers = [](HANDLE) -> BOOL {
              SetLastError(ERROR_DISK_FULL);
              return FALSE;
          };
      }},
     {"CloseFails",
-     [](vexo::FileWriteCalls& calls) {
+     [](vexo::FileCalls& calls) {
          calls.closeHandle = [](HANDLE file) -> BOOL {
              ::CloseHandle(file);
              SetLastError(ERROR_DISK_FULL);
@@ -187,7 +187,7 @@ const WriteFailure kWriteFailures[] = {
          };
      }},
     {"MoveFails",
-     [](vexo::FileWriteCalls& calls) {
+     [](vexo::FileCalls& calls) {
          calls.moveFileEx = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
              SetLastError(ERROR_DISK_FULL);
              return FALSE;
@@ -197,13 +197,13 @@ const WriteFailure kWriteFailures[] = {
 
 class WriteFailureTest : public SettingsTest, public ::testing::WithParamInterface<WriteFailure> {
 protected:
-    ~WriteFailureTest() override { vexo::fileWriteCalls() = vexo::FileWriteCalls(); }
+    ~WriteFailureTest() override { vexo::fileCalls() = vexo::FileCalls(); }
 };
 
 TEST_P(WriteFailureTest, OldFileStaysAndTheFailureIsReported) {
     const std::string original = settingsDocument({{"other", "1"}, {"zoom", "125"}});
     writeBytes(settingsFile(), original);
-    GetParam().breakCalls(vexo::fileWriteCalls());
+    GetParam().breakCalls(vexo::fileCalls());
 
     vexo::SettingsFile store(settingsFile());
     store.set("language", "de");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -200,6 +201,10 @@ void PrintTo(const BusyFile& c, std::ostream* os) { *os << c.name; }
 
 std::string withoutClosingTag(std::string document) { return document.substr(0, document.find("</PROPERTIES>")); }
 
+// 10 MiB of another product's bytes: one long value, or a format of its own.
+const std::string kLongValue(10 << 20, 'x');
+const std::string kForeignBytes = std::string(10 << 20, 'y') + " another product's settings";
+
 const BusyFile kBusyFiles[] = {
     {"LockHeldByAnotherProgram", settingsDocument({{"other", "1"}, {"zoom", "100"}}), true, "", false,
      settingsDocument({{"other", "1"}, {"zoom", "200"}})},
@@ -211,14 +216,30 @@ const BusyFile kBusyFiles[] = {
      settingsDocument({{"zoom", "200"}})},
     {"CutOffFileOpenWithoutDeleteSharing", withoutClosingTag(settingsDocument({{"other", "1"}})), false,
      "plugins.settings", true, settingsDocument({{"other", "1"}, {"zoom", "200"}})},
+    {"LargeFileOpenWithoutDeleteSharing", settingsDocument({{"other", kLongValue}, {"zoom", "100"}}), false,
+     "plugins.settings", false, settingsDocument({{"other", kLongValue}, {"zoom", "200"}})},
+    {"LargeForeignFileOpenWithoutDeleteSharing", kForeignBytes, false, "plugins.settings", true,
+     settingsDocument({{"zoom", "200"}})},
 };
+
+// File contents compared without printing megabytes when they differ.
+testing::AssertionResult sameBytes(const std::optional<std::string>& actual, const std::optional<std::string>& expected) {
+    if (actual == expected) return testing::AssertionSuccess();
+    if (!actual || !expected) return testing::AssertionFailure() << (actual ? "a file is there" : "no file is there");
+    const auto at = std::mismatch(actual->begin(), actual->end(), expected->begin(), expected->end()).first;
+    const std::size_t offset = static_cast<std::size_t>(at - actual->begin());
+    return testing::AssertionFailure() << actual->size() << " bytes instead of " << expected->size()
+                                       << ", first different at " << offset << ": "
+                                       << testing::PrintToString(actual->substr(offset, 60));
+}
 
 class ZoomBusyTest : public ZoomTest, public ::testing::WithParamInterface<BusyFile> {};
 
-// While the file is busy the zoom still changes at every key, but the interface waits for
-// the file only once: a burst of keys must not queue one wait behind the other, whichever
-// file is busy and whether or not the file must be copied first. The entry is written at
-// the first key after the other program lets go.
+// While the file is busy the zoom still changes at every key, but no key waits for the
+// file: a burst of keys must not queue one wait behind the other, whichever file is busy,
+// however large, and whether or not the file must be copied first. Nothing is written
+// meanwhile, not even the copy; the entry is written at the first key after the other
+// program lets go.
 TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
     const BusyFile& c = GetParam();
     writeBytes(settingsFile(), c.text);
@@ -234,10 +255,11 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
                               : INVALID_HANDLE_VALUE;
     ASSERT_TRUE(!*c.heldOpen || open != INVALID_HANDLE_VALUE);
     const auto heldBytes = *c.heldOpen ? readBytes(held) : std::nullopt;
+    const auto copyBefore = readBytes(copy);
 
     int calls = 0;
     const int id = vexo::addZoomListener([&] { ++calls; });
-    // Twenty keys 20 ms apart; each waiting its second would take over 20 s.
+    // Twenty keys 20 ms apart; each waiting a second for the file would take over 20 s.
     auto keys = std::async(std::launch::async, [] {
         int percent = 0;
         for (int i = 0; i < 20; ++i) {
@@ -255,18 +277,17 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
     EXPECT_EQ(holderAlive, c.holdLock);
     EXPECT_EQ(keys.get(), 200);
     EXPECT_EQ(calls, 4) << "the window still zooms at every key";
-    EXPECT_EQ(readBytes(settingsFile()), c.text) << "written while the file was busy";
+    EXPECT_TRUE(sameBytes(readBytes(settingsFile()), c.text)) << "written while the file was busy";
     if (*c.heldOpen) {
-        EXPECT_EQ(readBytes(held), heldBytes);
+        EXPECT_TRUE(sameBytes(readBytes(held), heldBytes));
     }
-    if (c.copied && held != copy) {
-        EXPECT_EQ(copyWhileBusy, c.text) << "the old bytes are not in the copy";
-    }
+    EXPECT_TRUE(sameBytes(copyWhileBusy, copyBefore)) << "the copy was written while the file was busy";
 
     EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 200);
-    EXPECT_EQ(readBytes(settingsFile()), c.after) << "the first key after the file is free stores the zoom shown";
+    EXPECT_TRUE(sameBytes(readBytes(settingsFile()), c.after))
+        << "the first key after the file is free stores the zoom shown";
     if (c.copied) {
-        EXPECT_EQ(readBytes(copy), c.text);
+        EXPECT_TRUE(sameBytes(readBytes(copy), c.text));
     }
     vexo::resetZoomForTesting();
     EXPECT_EQ(vexo::zoomPercent(), 200);

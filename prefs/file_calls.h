@@ -1,13 +1,14 @@
-// The system calls that replace a file, in one table so that tests can make them fail
-// (a full disk, a failed close) without a full disk.
+// The system calls that read and replace a file, in one table so that tests can make them
+// fail (a full disk, a failed close) without a full disk, and count what they read.
 #pragma once
 
 #include <windows.h>
 
 namespace vexo {
 
-struct FileWriteCalls {
+struct FileCalls {
     decltype(&::CreateFileW) createFile = ::CreateFileW;
+    decltype(&::ReadFile) readFile = ::ReadFile;
     decltype(&::WriteFile) writeFile = ::WriteFile;
     decltype(&::FlushFileBuffers) flushFileBuffers = ::FlushFileBuffers;
     decltype(&::CloseHandle) closeHandle = ::CloseHandle;
@@ -16,6 +17,6 @@ struct FileWriteCalls {
 };
 
 // The table in use; tests replace entries and restore the defaults afterwards.
-FileWriteCalls& fileWriteCalls();
+FileCalls& fileCalls();
 
 }  // namespace vexo

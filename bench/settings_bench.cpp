@@ -1,6 +1,8 @@
 // What the shared settings file costs as it grows: reading a long value, the start-up read
 // of the language and the zoom, and a zoom step, each beside reading and writing the same
-// file once. Run under Wine like the tests; prints medians, asserts nothing.
+// file once; and a zoom key while another program keeps the file open, which should cost
+// next to nothing however large the file. Run under Wine like the tests; prints medians,
+// asserts nothing.
 //
 //   settings_bench.exe [largest value in KiB]   (1024 when not given)
 #include "bench/median_time.h"
@@ -20,6 +22,7 @@
 
 namespace {
 
+using vexobench::kRepeats;
 using vexobench::medianMs;
 
 constexpr int kFileRepeats = 9;
@@ -73,17 +76,23 @@ struct SettingsFileCase {
     std::string document;
 };
 
+std::filesystem::path settingsFileIn(const std::filesystem::path& dir) { return dir / "plugins.settings"; }
+
+double readWriteMs(const std::filesystem::path& file) {
+    return medianMs([&] {
+        const vexo::FileBytes bytes = vexo::readFileBytes(file);
+        vexo::replaceFileContents(file, bytes.bytes);
+    }, {}, kFileRepeats);
+}
+
 void printFileCosts(const std::filesystem::path& dir, const SettingsFileCase& c) {
-    const std::filesystem::path file = dir / "plugins.settings";
+    const std::filesystem::path file = settingsFileIn(dir);
     const auto reset = [&] {
         vexo::replaceFileContents(file, c.document);
         vexo::resetZoomForTesting();
     };
     reset();
-    const double readWrite = medianMs([&] {
-        const vexo::FileBytes bytes = vexo::readFileBytes(file);
-        vexo::replaceFileContents(file, bytes.bytes);
-    }, {}, kFileRepeats);
+    const double readWrite = readWriteMs(file);
     const double startUp = medianMs([&] {
         vexo::resetLanguageChoiceForTesting();
         vexo::resetZoomForTesting();
@@ -99,6 +108,54 @@ void printFileCosts(const std::filesystem::path& dir, const SettingsFileCase& c)
     std::printf("  %-28s %6.1f MiB %9.1f ms %9.1f ms %9.1f ms %7.2f\n", c.name,
                 static_cast<double>(c.document.size()) / (1024.0 * 1024.0), readWrite, startUp, step,
                 step / readWrite);
+}
+
+// Another program that reads the file the way most do: it shares reading only, so that
+// while it keeps the file open the file can be neither replaced nor deleted.
+class OtherReader {
+public:
+    explicit OtherReader(const std::filesystem::path& file)
+        : handle_(CreateFileW(file.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~OtherReader() {
+        if (holds()) CloseHandle(handle_);
+    }
+    OtherReader(const OtherReader&) = delete;
+    OtherReader& operator=(const OtherReader&) = delete;
+
+    bool holds() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+void printKeyWhileHeld(const std::filesystem::path& dir, const SettingsFileCase& c) {
+    const std::filesystem::path file = settingsFileIn(dir);
+    vexo::replaceFileContents(file, c.document);
+    vexo::resetZoomForTesting();
+    const double readWrite = readWriteMs(file);
+    // The start-up read comes first, outside the figure: a key never pays for it.
+    vexo::zoomPercent();
+    double key = 0.0;
+    bool held = false;
+    {
+        const OtherReader other(file);
+        held = other.holds();
+        int direction = 1;
+        if (held) key = medianMs([&] {
+            vexo::stepZoom(direction, 1.0f);
+            direction = -direction;
+        });
+    }
+    // The steps left waiting would otherwise be written into the next case's file.
+    vexo::resetZoomForTesting();
+    vexo::resetSettingsWaitForTesting();
+    if (!held) {
+        std::printf("  %-28s (the file could not be held open)\n", c.name);
+        return;
+    }
+    std::printf("  %-28s %6.1f MiB %9.1f ms %9.3f ms %7.2f %%\n", c.name,
+                static_cast<double>(c.document.size()) / (1024.0 * 1024.0), readWrite, key, 100.0 * key / readWrite);
 }
 
 }  // namespace
@@ -125,6 +182,19 @@ int main(int argc, char** argv) {
         {"190,000 entries", documentWith(manyEntries(190000))},
     };
     for (const SettingsFileCase& c : cases) printFileCosts(dir, c);
+
+    std::printf("\na zoom key while another program has the file open, sharing reading only (key: median\n"
+                "of %d, keys up and down in turn; read+write: median of %d); share = key / read and\n"
+                "write once\n",
+                kRepeats, kFileRepeats);
+    std::printf("  %-28s %10s %12s %12s %9s\n", "file", "size", "read+write", "key, held", "share");
+    // The other product's own file, not a settings document at all, is the one a key
+    // would otherwise copy whole before writing.
+    const SettingsFileCase heldCases[] = {
+        {"10 MiB, one long value", documentWith(longEntry("abcdefgh", 10 * 1024 * 1024))},
+        {"10 MiB, another format", repeated("abcdefgh", 10 * 1024 * 1024)},
+    };
+    for (const SettingsFileCase& c : heldCases) printKeyWhileHeld(dir, c);
 
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

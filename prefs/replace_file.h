@@ -11,7 +11,7 @@ namespace vexo {
 
 enum class ReplaceOutcome {
     Replaced,
-    Busy,    // another program kept the file open past the deadline
+    Busy,    // another program kept the file open without sharing its deletion
     Failed,  // anything else: the disk, rights, a bad name
 };
 

@@ -9,7 +9,6 @@
 #include "prefs/zoom_file.h"
 #include "prefs/zoom_value.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -19,21 +18,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How soon the main loop tries a waiting step again, after a try that found the file busy
-// although the check had found it free (a holder the check cannot see, such as a reader
-// that shares the file's deletion; each such try reads the whole file): at first soon,
-// then less and less often.
-constexpr Clock::duration kFirstBlindRetry = std::chrono::milliseconds(250);
-constexpr Clock::duration kLongestBlindRetry = std::chrono::seconds(2);
 // A file that refused a step while nobody held it will most likely refuse the next try
 // too: the main loop tries such a step again only this seldom.
 constexpr Clock::duration kRetryAfterFailure = std::chrono::seconds(30);
 
 enum class ZoomTry {
     Stored,
-    Held,    // the check found the lock, the file or its copy held by another program
-    Busy,    // the write found the file busy all the same
-    Failed,  // the write failed while nobody held the file
+    // Another program keeps the lock, the file or its copy: found by the check, or by the
+    // write when the program took it meanwhile. The step waits for the next pass.
+    Waiting,
+    Failed,  // the write failed while nobody held the file: waiting will not mend that
 };
 
 struct ZoomState {
@@ -44,7 +38,6 @@ struct ZoomState {
     std::optional<int> unsaved;
     // When the main loop may try it again.
     Clock::time_point retryAt;
-    Clock::duration blindRetry = kFirstBlindRetry;
     // The file needed a copy at its last write: a waiting step asks for the copy too.
     bool copyNeeded = false;
     ListenerList listeners;
@@ -84,33 +77,20 @@ ZoomTry tryStoreZoom(ZoomState& state, int percent, const WaitDeadline& deadline
         return ZoomTry::Stored;
     }
     const std::filesystem::path file = zoomSettingsFile();
-    if (settingsHeldElsewhere(file, state.copyNeeded)) return ZoomTry::Held;
+    if (settingsHeldElsewhere(file, state.copyNeeded)) return ZoomTry::Waiting;
     const SettingWrite write = writeZoomEntry(percent, deadline);
     if (write.copyNeeded) state.copyNeeded = *write.copyNeeded;
     switch (write.outcome) {
     case StoreOutcome::Stored:
         state.unsaved.reset();
-        state.blindRetry = kFirstBlindRetry;
         return ZoomTry::Stored;
     case StoreOutcome::Busy:
-        state.retryAt = now + state.blindRetry;
-        state.blindRetry = std::min(state.blindRetry * 2, kLongestBlindRetry);
-        return ZoomTry::Busy;
+        return ZoomTry::Waiting;
     case StoreOutcome::Failed:
         break;
     }
     state.retryAt = now + kRetryAfterFailure;
     return ZoomTry::Failed;
-}
-
-// Tries the step, and again after short pauses while another program keeps the file busy,
-// until the deadline; a file that refuses the step otherwise is not waited for.
-void storeZoomWithin(ZoomState& state, int percent, const WaitDeadline& deadline) {
-    for (;;) {
-        const ZoomTry result = tryStoreZoom(state, percent, deadline);
-        if (result == ZoomTry::Stored || result == ZoomTry::Failed || deadline.passed()) return;
-        deadline.pause();
-    }
 }
 
 }  // namespace
@@ -126,9 +106,9 @@ void setZoom(int percent, bool save) {
     ZoomState& state = loadedZoomState();
     const int old = state.percent;
     state.percent = percent < 1 ? 0 : snapToZoomStep(percent);
-    // A key waits only a moment, which covers another product's own quick write: a step
-    // that finds the file busy waits for the main loop instead of freezing the window.
-    if (save) storeZoomWithin(state, state.percent, briefSettingsDeadline());
+    // A key never waits for another program: a step that finds the file busy waits for
+    // the main loop's next pass, and the window zooms at once.
+    if (save) tryStoreZoom(state, state.percent, briefSettingsDeadline());
     if (state.percent != old) state.listeners.notify();
 }
 
@@ -166,7 +146,14 @@ void retryUnsavedZoom() {
 
 bool saveUnsavedZoom() {
     ZoomState& state = zoomState();
-    if (state.unsaved) storeZoomWithin(state, *state.unsaved, patientSettingsDeadline());
+    const WaitDeadline deadline = patientSettingsDeadline();
+    // Tried again after short pauses while another program keeps the file busy; a file
+    // that refuses the step otherwise is not waited for.
+    while (state.unsaved) {
+        const ZoomTry result = tryStoreZoom(state, *state.unsaved, deadline);
+        if (result == ZoomTry::Failed || deadline.passed()) break;
+        deadline.pause();
+    }
     return !state.unsaved;
 }
 
@@ -179,7 +166,6 @@ void resetZoomForTesting() {
     state.loaded = false;
     state.percent = 0;
     state.unsaved.reset();
-    state.blindRetry = kFirstBlindRetry;
     state.copyNeeded = false;
 }
 

@@ -101,9 +101,12 @@ TEST(SettingsRewrite, CopyThatHoldsTheseBytesIsNotWrittenAgain) {
     EXPECT_EQ(files.replaceCount(), 1);
     EXPECT_EQ(files.get(vexo::backupPath(file)), "another product's settings");
 
+    // A copy of another size cannot hold these bytes: it is not even read.
     files.put(vexo::backupPath(file), "an older copy");
+    const int copyReads = files.readCount(vexo::backupPath(file));
     EXPECT_FALSE(vexo::rewriteEntry(files.calls(), file, "zoom", "200"));
     EXPECT_EQ(files.get(vexo::backupPath(file)), "another product's settings");
+    EXPECT_EQ(files.readCount(vexo::backupPath(file)), copyReads);
 }
 
 TEST(SettingsRewrite, ValueAlreadyThereWritesNothing) {

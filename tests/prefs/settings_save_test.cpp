@@ -1,8 +1,9 @@
 // Writing the shared settings file: escaping, the document, the replacement through a
 // temporary file, and the lock shared with the other products.
 #include "prefs/entry_rewrite.h"
-#include "prefs/file_lock.h"
 #include "prefs/file_calls.h"
+#include "prefs/file_lock.h"
+#include "prefs/replace_file.h"
 #include "prefs/settings_file.h"
 #include "prefs/settings_xml.h"
 #include "prefs/zoom_file.h"
@@ -291,6 +292,39 @@ TEST_F(SettingsSaveTest, ReplaceWaitsForABriefReader) {
     EXPECT_TRUE(vexo::storeSetting(settingsFile(), "language", "de"));
     closeSoon.join();
     EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"language", "de"}}));
+}
+
+class RefusedMoveTest : public SettingsTest {
+protected:
+    ~RefusedMoveTest() override { vexo::fileCalls() = vexo::FileCalls(); }
+};
+
+// Wine refuses to replace a file that another handle has open, and says access denied, as
+// it does for rights: a refusal is waited for while another program is seen holding the
+// file, and is a failure at once while none is, for waiting would not mend it.
+TEST_F(RefusedMoveTest, IsWaitedForOnlyWhileAHolderIsSeen) {
+    writeBytes(settingsFile(), "old");
+    static int moves = 0;
+    vexo::fileCalls().moveFileEx = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
+        ++moves;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    };
+    EXPECT_EQ(vexo::replaceFile(settingsFile(), "new", vexo::WaitDeadline(std::chrono::seconds(30))),
+              vexo::ReplaceOutcome::Failed);
+    EXPECT_LE(moves, 5) << "the refusal was waited for with nobody holding the file";
+    vexo::fileCalls() = vexo::FileCalls();
+
+    HANDLE reader = CreateFileW(settingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(vexo::replaceFile(settingsFile(), "new", vexo::WaitDeadline(std::chrono::milliseconds(50))),
+              vexo::ReplaceOutcome::Busy);
+    EXPECT_TRUE(vexo::heldOpenElsewhere(settingsFile()));
+    CloseHandle(reader);
+    EXPECT_FALSE(vexo::heldOpenElsewhere(settingsFile()));
+    EXPECT_EQ(readBytes(settingsFile()), "old");
+    EXPECT_FALSE(std::filesystem::exists(settingsFile().wstring() + L".tmp"));
 }
 
 }  // namespace

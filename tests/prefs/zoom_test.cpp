@@ -1,6 +1,7 @@
 // The zoom preference: reading it, stepping it, telling listeners, and writing its one
 // entry into the shared settings file.
 #include "prefs/entry_rewrite.h"
+#include "prefs/file_calls.h"
 #include "prefs/settings_file.h"
 #include "prefs/zoom.h"
 #include "prefs/zoom_file.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <memory>
 
@@ -341,6 +344,176 @@ TEST_P(ZoomLaterTest, StepTakenWhileBusyIsStoredWithoutAnotherKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomLaterTest, ::testing::ValuesIn(kLaterStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program that keeps the settings file busy until it lets go: it holds the lock,
+// or has the file open without sharing its deletion.
+class BusyHolder {
+public:
+    BusyHolder(const std::filesystem::path& settings, bool lock) {
+        if (lock) {
+            process_ = holdLock(settings);
+        } else {
+            file_ = CreateFileW(settings.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        }
+    }
+    BusyHolder(const BusyHolder&) = delete;
+    BusyHolder& operator=(const BusyHolder&) = delete;
+    ~BusyHolder() { release(); }
+
+    bool holding() const { return process_ || file_ != INVALID_HANDLE_VALUE; }
+
+    void release() {
+        if (process_) process_->kill();
+        process_.reset();
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+        file_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    std::unique_ptr<ChildProcess> process_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+
+// One pass of the program's main loop, as far as the zoom is concerned.
+void mainLoopPass() {
+    vexo::retryUnsavedZoom();
+    Sleep(15);
+}
+
+class ZoomOrderTest : public ZoomTest, public ::testing::WithParamInterface<bool> {};
+
+// A step that waited for the file goes in the moment the file is free, as it would had
+// the key waited for the file: before a key that another copy of the program takes
+// shortly after the release, whose zoom is then the one the file keeps and the next
+// start shows.
+TEST_P(ZoomOrderTest, WaitingStepGoesInBeforeALaterKeyElsewhere) {
+    const std::string before = settingsDocument({{"other", "1"}, {"zoom", "auto"}});
+    writeBytes(settingsFile(), before);
+    const std::filesystem::path go = dir_.path() / "go";
+    ChildProcess otherCopy({"set-zoom-on", utf8(go.wstring()), "150"});
+    ASSERT_TRUE(otherCopy.started());
+    BusyHolder holder(settingsFile(), GetParam());
+    ASSERT_TRUE(holder.holding());
+
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
+    for (int pass = 0; pass < 5; ++pass) mainLoopPass();
+    EXPECT_EQ(readBytes(settingsFile()), before) << "written while the file was busy";
+
+    holder.release();
+    const auto released = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - released < std::chrono::milliseconds(50)) mainLoopPass();
+    writeBytes(go, "");
+    std::optional<DWORD> otherExit;
+    for (int pass = 0; pass < 2000 && !otherExit; ++pass) {
+        mainLoopPass();
+        otherExit = otherCopy.wait(0);
+    }
+    EXPECT_EQ(otherExit, std::optional<DWORD>(0));
+    EXPECT_TRUE(vexo::saveUnsavedZoom()) << "the window's close found a step still waiting";
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "150"}}));
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), 150) << "the next start shows another zoom than the last key's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomOrderTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "LockHeldByAnotherProgram" : "FileOpenWithoutDeleteSharing");
+});
+
+// Bytes read through the program's file calls while it lives.
+class ReadCounter {
+public:
+    ReadCounter() {
+        bytes_ = 0;
+        vexo::fileCalls().readFile = [](HANDLE file, LPVOID buffer, DWORD size, LPDWORD got,
+                                        LPOVERLAPPED overlapped) -> BOOL {
+            const BOOL ok = ::ReadFile(file, buffer, size, got, overlapped);
+            if (ok && got) bytes_ += *got;
+            return ok;
+        };
+    }
+    ReadCounter(const ReadCounter&) = delete;
+    ReadCounter& operator=(const ReadCounter&) = delete;
+    ~ReadCounter() { vexo::fileCalls().readFile = ::ReadFile; }
+
+    std::uint64_t bytes() const { return bytes_; }
+
+private:
+    static inline std::atomic<std::uint64_t> bytes_{0};
+};
+
+// Counts the replacing moves tried while it lives, handing each to the call in use before.
+class MoveCounter {
+public:
+    MoveCounter() {
+        count_ = 0;
+        next_ = vexo::fileCalls().moveFileEx;
+        vexo::fileCalls().moveFileEx = [](LPCWSTR from, LPCWSTR to, DWORD flags) -> BOOL {
+            ++count_;
+            return next_(from, to, flags);
+        };
+    }
+    MoveCounter(const MoveCounter&) = delete;
+    MoveCounter& operator=(const MoveCounter&) = delete;
+    ~MoveCounter() { vexo::fileCalls().moveFileEx = next_; }
+
+    int count() const { return count_; }
+
+private:
+    static inline int count_ = 0;
+    static inline decltype(&::MoveFileExW) next_ = nullptr;
+};
+
+// Ways a file that nobody holds cannot be replaced all the same.
+struct Unreplaceable {
+    const char* name;
+    void (*make)(const std::filesystem::path& settings);
+};
+
+void PrintTo(const Unreplaceable& c, std::ostream* os) { *os << c.name; }
+
+const Unreplaceable kUnreplaceable[] = {
+    {"TemporaryNameTakenByAFolder",
+     [](const std::filesystem::path& settings) { std::filesystem::create_directory(settings.wstring() + L".tmp"); }},
+    {"MoveRefusedWithNobodyHoldingTheFile",
+     [](const std::filesystem::path&) {
+         vexo::fileCalls().moveFileEx = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
+             SetLastError(ERROR_ACCESS_DENIED);
+             return FALSE;
+         };
+     }},
+};
+
+class ZoomUnreplaceableTest : public ZoomTest, public ::testing::WithParamInterface<Unreplaceable> {
+protected:
+    ~ZoomUnreplaceableTest() override { vexo::fileCalls() = vexo::FileCalls(); }
+};
+
+// Waiting does not mend a file that cannot be replaced while nobody holds it, and each try
+// reads the whole file: the main loop leaves the step to the next key and the close, and
+// the close tries it once without waiting for it.
+TEST_P(ZoomUnreplaceableTest, StepIsNotTriedAgainAndAgain) {
+    const std::string text = settingsDocument({{"other", kLongValue}, {"zoom", "100"}});
+    writeBytes(settingsFile(), text);
+    GetParam().make(settingsFile());
+    const ReadCounter reads;
+
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
+    const std::uint64_t afterKey = reads.bytes();
+    EXPECT_GE(afterKey, text.size()) << "the key did not try the file";
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) mainLoopPass();
+    EXPECT_LE(reads.bytes() - afterKey, text.size()) << "the main loop read the file again and again";
+
+    const MoveCounter moves;
+    const std::uint64_t beforeClose = reads.bytes();
+    EXPECT_FALSE(vexo::saveUnsavedZoom());
+    EXPECT_LE(reads.bytes() - beforeClose, text.size()) << "the close tried the file more than once";
+    EXPECT_LE(moves.count(), 5) << "the close waited for the file";
+    EXPECT_TRUE(sameBytes(readBytes(settingsFile()), text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomUnreplaceableTest, ::testing::ValuesIn(kUnreplaceable),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another product writes an entry of its own under the lock all the time, and a third one

@@ -4,6 +4,8 @@
 # copies the report. Run by ctest inside Xvfb; one scenario per call:
 #   program_e2e.py --exe ... --stand-in ... <scenario>
 import argparse
+import concurrent.futures
+import contextlib
 import re
 import subprocess
 import sys
@@ -13,7 +15,7 @@ import urllib.parse
 import zlib
 from pathlib import Path
 
-from program_driver import LOGICAL_W, WINE, Run, Setup, TestFailure, check, same_picture, windows_path
+from program_driver import LOGICAL_W, TITLE_EN, WINE, Run, Setup, TestFailure, check, same_picture, windows_path
 
 INPUTS = ["Stand-in Keys", "Stand-in Pads \u00c4"]
 DEVICE_NAME = "Test Keys 25"
@@ -303,39 +305,99 @@ def settings_document(entries):
             + "</PROPERTIES>\r\n").encode("ascii")
 
 
-def scenario_zoom_busy(setup):
-    """Zoom keys pressed while another program holds the settings lock zoom the window at
-    once; once that program has let go, the zoom the window showed last is in the file when
-    the window closes, although no key followed."""
-    with Run(setup, "zoom_busy", INPUTS) as run:
-        settings = run.dir / "settings" / "plugins.settings"
-        held = run.dir / "settings" / "held"
-        before = settings_document([("other.product", "1"), ("zoom", "auto")])
-        settings.write_bytes(before)
-        holder = subprocess.Popen([WINE, str(setup.lock_holder), "hold-lock", windows_path(settings),
-                                   windows_path(held)], env=run.env(), stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            wait_for(held.exists, "the settings lock held by another program", timeout=60)
-            run.start()
-            width = run.geometry()[2]
-            # The keys go to the window with the focus; the zoom keys never reach the field.
-            run.click(*NAME_FIELD)
-            # 100, 125, then 150 %: the window grows by half its width.
-            for keys in ("ctrl+minus", "ctrl+equal", "ctrl+equal"):
-                run.key(keys)
-            wait_for(lambda: abs(run.geometry()[2] - width - LOGICAL_W // 2) <= 2,
-                     f"the window zoomed to 150 % (it is {run.geometry()[2]} wide, was {width})")
-            check(settings.read_bytes() == before, "the settings file was written while the lock was held")
-        finally:
-            holder.kill()
-            holder.wait()
+def start_prefs_child(setup, run, *args):
+    """The preference tests' second process, finding the run's settings as the program does."""
+    return subprocess.Popen([WINE, str(setup.lock_holder), *args], env=run.env(), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def end_process(process):
+    process.kill()
+    process.wait()
+
+
+@contextlib.contextmanager
+def zoomed_while_held(setup, run):
+    """Starts the program while another program holds the settings lock and zooms it to
+    150 % with keys, which must not touch the file. Yields the settings file and the call
+    that lets go of the lock; the lock is let go at the latest on leaving."""
+    settings = run.dir / "settings" / "plugins.settings"
+    held = run.dir / "settings" / "held"
+    before = settings_document([("other.product", "1"), ("zoom", "auto")])
+    settings.write_bytes(before)
+    holder = start_prefs_child(setup, run, "hold-lock", windows_path(settings), windows_path(held))
+    try:
+        wait_for(held.exists, "the settings lock held by another program", timeout=60)
+        run.start()
+        width = run.geometry()[2]
+        # The keys go to the window with the focus; the zoom keys never reach the field.
+        run.click(*NAME_FIELD)
+        # 100, 125, then 150 %: the window grows by half its width.
+        for keys in ("ctrl+minus", "ctrl+equal", "ctrl+equal"):
+            run.key(keys)
+        wait_for(lambda: abs(run.geometry()[2] - width - LOGICAL_W // 2) <= 2,
+                 f"the window zoomed to 150 % (it is {run.geometry()[2]} wide, was {width})")
+        check(settings.read_bytes() == before, "the settings file was written while the lock was held")
         run.scale = 1.5
         run.origin = run.client_origin()
+        # Wine frees the lock of a killed process once the process has gone.
+        yield settings, lambda: end_process(holder)
+    finally:
+        end_process(holder)
+
+
+def check_zoom_entry(settings, zoom):
+    after = settings.read_bytes()
+    check(after == settings_document([("other.product", "1"), ("zoom", zoom)]),
+          f"the settings file should hold zoom {zoom}, not {after!r}")
+
+
+def scenario_zoom_busy(setup):
+    """A zoom step that found the settings lock held goes in as soon as the other program
+    lets go, not when the window closes: a key that another copy of the program takes a
+    moment after the release is what the file keeps, although this window, closed later,
+    still shows its own step."""
+    with Run(setup, "zoom_busy", INPUTS) as run:
+        go = run.dir / "settings" / "go"
+        # Started first: Wine needs a second or more to start a process, and its key must
+        # follow the release within a fraction of a second.
+        other = start_prefs_child(setup, run, "set-zoom-on", windows_path(go), "125")
+        try:
+            with zoomed_while_held(setup, run) as (settings, release):
+                release()
+                # Several passes of the program's loop, but far less than a close would wait.
+                time.sleep(0.1)
+                go.write_bytes(b"")
+                code = other.wait(timeout=60)
+                check(code == 0, f"the other copy of the program ended with {code}")
+        finally:
+            end_process(other)
+        time.sleep(1.0)
         finish(run)
-        after = settings.read_bytes()
-        check(after == settings_document([("other.product", "1"), ("zoom", "150")]),
-              f"the closed window left the settings {after!r}")
+        check_zoom_entry(settings, "125")
+
+
+def window_shown(run):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE_EN}$"],
+                           capture_output=True, text=True).stdout.split()
+    return run.window in found
+
+
+def scenario_zoom_busy_close(setup):
+    """A zoom step still waiting for the settings file when the window closes goes in once
+    the other program lets go of the lock while the closing program waits for it."""
+    with Run(setup, "zoom_busy_close", INPUTS) as run:
+        with zoomed_while_held(setup, run) as (settings, release):
+            # The close box's click and the wait for the end on a thread of their own: the
+            # lock is let go in between.
+            with concurrent.futures.ThreadPoolExecutor(max_workers=1) as pool:
+                closing = pool.submit(finish, run)
+                # The window goes right after the loop ends, before the program waits.
+                wait_for(lambda: not window_shown(run), "the window to go", timeout=30)
+                check(run.process.poll() is None, "the program ended without waiting for the settings file")
+                release()
+                closing.result()
+        check_zoom_entry(settings, "150")
 
 
 # DLLs that every Windows installation has; a runtime of the compiler would be another.
@@ -385,6 +447,7 @@ SCENARIOS = {
     "device_option": scenario_device_option,
     "german": scenario_german,
     "zoom_busy": scenario_zoom_busy,
+    "zoom_busy_close": scenario_zoom_busy_close,
 }
 
 

@@ -71,6 +71,6 @@ struct Rewrite {
 // the file itself). A file that cannot be read, or a copy that cannot be made, leaves
 // everything as it was.
 Rewrite rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
-                  const std::string& value);
+                     const std::string& value);
 
 }  // namespace vexo

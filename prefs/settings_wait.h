@@ -1,9 +1,10 @@
 // How long a write of the shared settings file may wait for other programs. The writers run
 // on the interface thread: one write waits about a second in all, for the lock, the copy of
 // a damaged file and the file itself together. Once a write has found the file busy, the
-// writes of the next few seconds wait only a moment, so that a run of zoom keys cannot
-// queue one wait behind the other, while a lock that another product holds for a few
-// milliseconds still lets a key through.
+// writes of the next few seconds wait only a moment, so that a run of writes cannot queue
+// one wait behind the other, while a lock that another product holds for a few
+// milliseconds still lets a write through. (A zoom key waits for nothing: it looks whether
+// the file is free first, and a step that finds it busy waits for the main loop.)
 #pragma once
 
 #include "prefs/wait_deadline.h"
@@ -14,7 +15,8 @@ namespace vexo {
 // after the file was last found busy.
 WaitDeadline usualSettingsDeadline();
 
-// A moment, whatever was found before: for a write the program tries again by itself.
+// A moment, whatever was found before: for a zoom step, which has just found the file free
+// or waits for the main loop's next pass.
 WaitDeadline briefSettingsDeadline();
 
 // About a second, whatever was found before: the last chance, as the window closes.

@@ -508,7 +508,7 @@ TEST_P(ZoomUnreplaceableTest, StepIsNotTriedAgainAndAgain) {
     const MoveCounter moves;
     const std::uint64_t beforeClose = reads.bytes();
     EXPECT_FALSE(vexo::saveUnsavedZoom());
-    EXPECT_LE(reads.bytes() - beforeClose, text.size()) << "the close tried the file more than once";
+    EXPECT_EQ(reads.bytes() - beforeClose, text.size()) << "the close tries the file once";
     EXPECT_LE(moves.count(), 5) << "the close waited for the file";
     EXPECT_TRUE(sameBytes(readBytes(settingsFile()), text));
 }

@@ -149,7 +149,6 @@ void printKeyWhileHeld(const std::filesystem::path& dir, const SettingsFileCase&
     }
     // The steps left waiting would otherwise be written into the next case's file.
     vexo::resetZoomForTesting();
-    vexo::resetSettingsWaitForTesting();
     if (!held) {
         std::printf("  %-28s (the file could not be held open)\n", c.name);
         return;

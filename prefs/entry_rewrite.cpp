@@ -99,8 +99,6 @@ std::string replacedValues(const OldText& old, std::string_view rawValue) {
     return edited;
 }
 
-std::string zoomText(int percent) { return percent == 0 ? std::string("auto") : std::to_string(percent); }
-
 }  // namespace
 
 std::optional<std::string_view> firstNamedValue(std::string_view text, std::string_view rawKey) {
@@ -152,7 +150,7 @@ std::string freshDocument(const std::string& text, const std::string& key, const
         const int before = storedZoomPercent(text);
         const std::optional<std::string> entry = store.value(std::string(kZoomKey));
         const int after = entry ? zoomPercentFromText(xmlEscapeExact(*entry)) : 0;
-        if (after != before) store.set(std::string(kZoomKey), zoomText(before));
+        if (after != before) store.set(std::string(kZoomKey), zoomValueText(before));
     }
     return store.document();
 }

@@ -78,7 +78,7 @@ ZoomTry tryStoreZoom(ZoomState& state, int percent, const WaitDeadline& deadline
     }
     const std::filesystem::path file = zoomSettingsFile();
     if (settingsHeldElsewhere(file, state.copyNeeded)) return ZoomTry::Waiting;
-    const SettingWrite write = writeZoomEntry(percent, deadline);
+    const SettingWrite write = writeZoomEntry(file, percent, deadline);
     if (write.copyNeeded) state.copyNeeded = *write.copyNeeded;
     switch (write.outcome) {
     case StoreOutcome::Stored:

@@ -4,6 +4,7 @@
 #include "prefs/environment.h"
 #include "prefs/file_read.h"
 #include "prefs/utf.h"
+#include "prefs/zoom_value.h"
 
 namespace vexo {
 
@@ -18,12 +19,12 @@ std::string readTextFile(const std::string& path) { return readFile(pathFromUtf8
 
 std::filesystem::path zoomSettingsFile() { return pathFromUtf8(zoomSettingsPath()); }
 
-SettingWrite writeZoomEntry(int percent, const WaitDeadline& deadline) {
-    return writeSetting(zoomSettingsFile(), "zoom", percent == 0 ? "auto" : std::to_string(percent), deadline);
+SettingWrite writeZoomEntry(const std::filesystem::path& file, int percent, const WaitDeadline& deadline) {
+    return writeSetting(file, "zoom", zoomValueText(percent), deadline);
 }
 
 bool saveZoom(int percent, const WaitDeadline& deadline) {
-    return writeZoomEntry(percent, deadline).outcome == StoreOutcome::Stored;
+    return writeZoomEntry(zoomSettingsFile(), percent, deadline).outcome == StoreOutcome::Stored;
 }
 
 }  // namespace vexo

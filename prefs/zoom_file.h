@@ -21,12 +21,12 @@ std::string readTextFile(const std::string& path);
 // zoomSettingsPath() as a path.
 std::filesystem::path zoomSettingsFile();
 
-// Writes the entry ("auto" for 0) into the file at zoomSettingsPath() with writeSetting:
-// under the file's lock, keeping every byte of other products, and not at all while
-// another program keeps the file busy past the deadline.
-SettingWrite writeZoomEntry(int percent, const WaitDeadline& deadline);
+// Writes the entry ("auto" for 0) into the zoom's settings file with writeSetting: under
+// the file's lock, keeping every byte of other products, and not at all while another
+// program keeps the file busy past the deadline.
+SettingWrite writeZoomEntry(const std::filesystem::path& file, int percent, const WaitDeadline& deadline);
 
-// writeZoomEntry; true when the file holds the entry afterwards.
+// writeZoomEntry into zoomSettingsFile(); true when the file holds the entry afterwards.
 bool saveZoom(int percent, const WaitDeadline& deadline = usualSettingsDeadline());
 
 }  // namespace vexo

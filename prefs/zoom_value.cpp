@@ -43,4 +43,6 @@ int zoomPercentFromText(std::string_view value) {
     return n < 1 ? 0 : snapToZoomStep(n);
 }
 
+std::string zoomValueText(int percent) { return percent == 0 ? std::string("auto") : std::to_string(percent); }
+
 }  // namespace vexo

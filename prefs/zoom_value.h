@@ -3,6 +3,7 @@
 // what the zoom reads when it writes another entry.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,8 @@ int snapToZoomStep(long long value);
 // A stored zoom value as a percentage, 0 for automatic: "auto", and anything whose leading
 // decimal integer is below 1, is automatic; any other value snaps to a step.
 int zoomPercentFromText(std::string_view value);
+
+// The value stored for a percentage: "auto" for 0 (automatic), else its decimal digits.
+std::string zoomValueText(int percent);
 
 }  // namespace vexo

@@ -162,9 +162,10 @@ std::filesystem::path backupPath(const std::filesystem::path& file) {
 }
 
 Rewrite rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
-                     const std::string& value) {
+                     const std::string& value, const TextCheck& stillWanted) {
     const FileBytes current = calls.read(file);
     if (current.state == FileState::Unreadable) return {};
+    if (stillWanted && !stillWanted(current.bytes)) return {false, std::nullopt, true};
     if (current.bytes.empty()) return {calls.replace(file, freshDocument(std::string(), key, value)), false};
     if (const auto edited = withEntry(current.bytes, key, value))
         return {*edited == current.bytes || calls.replace(file, *edited), false};

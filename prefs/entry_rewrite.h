@@ -53,13 +53,20 @@ std::filesystem::path backupPath(const std::filesystem::path& file);
 
 // What a rewrite did: whether the file holds the value afterwards, and whether the file, as
 // it was read, could only be replaced after a copy of it (nothing when it could not be
-// read), which tells a writer that waits for the file to ask for the copy too.
+// read, or was left as it was found), which tells a writer that waits for the file to ask
+// for the copy too.
 struct Rewrite {
     bool stored = false;
     std::optional<bool> copyNeeded;
+    // The file was read but no longer held what the caller asked for: nothing was written.
+    bool superseded = false;
 
     explicit operator bool() const { return stored; }
 };
+
+// Looks at the text of the file as a rewrite read it, before anything is written; false
+// leaves the file as it is. A missing file reads as an empty text.
+using TextCheck = std::function<bool(std::string_view text)>;
 
 // Sets the entry in the file; the caller holds the file's lock. A missing or empty file
 // becomes a fresh document; a file that withEntry can edit is edited (and not written at
@@ -69,8 +76,8 @@ struct Rewrite {
 // edited in place by the next rewrite, so a run of rewrites never replaces the copy it
 // made; a file edited in place may still need a copy next time (its old bytes then are
 // the file itself). A file that cannot be read, or a copy that cannot be made, leaves
-// everything as it was.
+// everything as it was, and so does a text that `stillWanted` turns down.
 Rewrite rewriteEntry(const SettingsFileCalls& calls, const std::filesystem::path& file, const std::string& key,
-                     const std::string& value);
+                     const std::string& value, const TextCheck& stillWanted = nullptr);
 
 }  // namespace vexo

@@ -40,30 +40,24 @@ DeleteAccess deleteAccess(const std::filesystem::path& path) {
                                                                           : DeleteAccess::Refused;
 }
 
-// Another program that has the file open without sharing its deletion (a reader of one of
-// the other products) makes the replace fail for as long as it reads; such a read is
-// short, so the move is tried again until the deadline before the save gives up. Wine
-// refuses the move while any other handle has the file open, even one that shares its
-// deletion, and reports that as access denied, as it reports rights. So a refusal is
-// waited out only while a holder can be seen; while none can, it is tried again for a few
-// pauses only, which covers a reader that shares the file's deletion and reads for a
-// moment, and is then a failure that waiting will not mend.
+// The move is refused while another program has the file (or the temporary file) open:
+// always while it does not share their deletion, and under Wine, as under Windows while a
+// scanner has the file, even while it does. Such a reader leaves in a moment, so the
+// refusal is waited for until the deadline. Wine reports it as access denied, as it reports
+// rights, and a reader that shares deletion cannot be seen: only a file that cannot be
+// opened for deletion for another reason than a holder (rights, a folder in its place)
+// tells a refusal that waiting will not mend.
 ReplaceOutcome moveReplacing(const FileCalls& calls, const std::wstring& from, const std::wstring& to,
                              const WaitDeadline& deadline) {
-    constexpr int kUnheldRetries = 4;
-    int unheldRefusals = 0;
     for (;;) {
         if (calls.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return ReplaceOutcome::Replaced;
         const DWORD error = GetLastError();
         if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
             return ReplaceOutcome::Failed;
-        const DeleteAccess target = deleteAccess(to);
-        const DeleteAccess source = deleteAccess(from);
-        if (target == DeleteAccess::Refused || source == DeleteAccess::Refused) return ReplaceOutcome::Failed;
-        const bool held = target == DeleteAccess::Held || source == DeleteAccess::Held;
-        if (!held && ++unheldRefusals > kUnheldRetries) return ReplaceOutcome::Failed;
-        if (deadline.passed()) return held ? ReplaceOutcome::Busy : ReplaceOutcome::Failed;
+        if (deleteAccess(to) == DeleteAccess::Refused || deleteAccess(from) == DeleteAccess::Refused)
+            return ReplaceOutcome::Failed;
+        if (deadline.passed()) return ReplaceOutcome::Busy;
         deadline.pause();
     }
 }

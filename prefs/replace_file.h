@@ -11,13 +11,15 @@ namespace vexo {
 
 enum class ReplaceOutcome {
     Replaced,
-    Busy,    // another program kept the file open without sharing its deletion
+    // Another program kept the file open: without sharing its deletion, or as a reader
+    // that shares it and still makes the system refuse the replace.
+    Busy,
     Failed,  // anything else: the disk, rights, a bad name
 };
 
 // Writes the bytes to "<path>.tmp", flushes and closes it, and moves it over the path
-// only when all of that succeeded; a file held open by another program is tried again
-// until the deadline. On any failure the temporary file is removed and the file at the
+// only when all of that succeeded; a move refused while another program has the file open
+// is tried again until the deadline. On any failure the temporary file is removed and the file at the
 // path is left as it was.
 ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, const WaitDeadline& deadline);
 

@@ -2,6 +2,7 @@
 // which they were first set, read from and written back to that file.
 #pragma once
 
+#include "prefs/entry_rewrite.h"
 #include "prefs/settings_wait.h"
 #include "prefs/settings_xml.h"
 
@@ -70,6 +71,7 @@ enum class StoreOutcome {
     Stored,  // the file holds the value
     Busy,    // another program kept the lock, the file or its copy past the deadline
     Failed,  // anything else: a file that cannot be read or replaced, rights, the disk
+    Superseded,  // the file no longer held what the writer asked for: nothing was written
 };
 
 struct SettingWrite {
@@ -82,9 +84,11 @@ struct SettingWrite {
 // Sets one entry of the settings file and keeps every byte the file holds (see
 // rewriteEntry). The file is read, changed and replaced under its lock, so a change that
 // another product makes meanwhile is not overwritten; while another program keeps the
-// lock, the file or its copy busy past the deadline, nothing is written.
+// lock, the file or its copy busy past the deadline, nothing is written. `stillWanted`
+// sees the text read under the lock and may turn the write down (Superseded): a writer
+// that tries again later asks whether another program has written since its last try.
 SettingWrite writeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
-                          const WaitDeadline& deadline);
+                          const WaitDeadline& deadline, const TextCheck& stillWanted = nullptr);
 
 // writeSetting; true when the file holds the value afterwards.
 bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
@@ -94,7 +98,8 @@ bool storeSetting(const std::filesystem::path& path, const std::string& key, con
 // holds the lock, or has the file, or with `withCopy` the copy of a damaged file, open
 // without sharing its deletion. Reads nothing and waits for nothing, so a writer that
 // waits for the file can ask at every pass of the main loop. What it finds may change at
-// once: a writer still takes the lock and checks what it reads.
+// once: a writer still takes the lock and checks what it reads. A reader that shares the
+// file's deletion cannot be seen, though the system may refuse a replace while it reads.
 bool settingsHeldElsewhere(const std::filesystem::path& path, bool withCopy);
 
 }  // namespace vexo

@@ -41,7 +41,7 @@ bool SettingsFile::save() const {
 }
 
 SettingWrite writeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
-                          const WaitDeadline& deadline) {
+                          const WaitDeadline& deadline, const TextCheck& stillWanted) {
     if (path.empty()) return {};
     createParentDirectories(path);
     // Taken before reading: another product's change made between our read and our
@@ -65,9 +65,12 @@ SettingWrite writeSetting(const std::filesystem::path& path, const std::string& 
         busy = busy || outcome == ReplaceOutcome::Busy;
         return outcome == ReplaceOutcome::Replaced;
     };
-    const Rewrite rewrite = rewriteEntry(calls, path, key, value);
-    return {rewrite.stored ? StoreOutcome::Stored : busy ? StoreOutcome::Busy : StoreOutcome::Failed,
-            rewrite.copyNeeded};
+    const Rewrite rewrite = rewriteEntry(calls, path, key, value, stillWanted);
+    const StoreOutcome outcome = rewrite.stored       ? StoreOutcome::Stored
+                                 : rewrite.superseded ? StoreOutcome::Superseded
+                                 : busy               ? StoreOutcome::Busy
+                                                      : StoreOutcome::Failed;
+    return {outcome, rewrite.copyNeeded};
 }
 
 bool storeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
@@ -78,10 +81,12 @@ bool storeSetting(const std::filesystem::path& path, const std::string& key, con
 bool settingsHeldElsewhere(const std::filesystem::path& path, bool withCopy) {
     // The files are looked at under the lock: Wine refuses to replace a file that is open
     // at all, so a look must not coincide with another product's replace, which the
-    // maker's products make under the lock only.
+    // maker's products make under the lock only. The copy comes first: while it is held
+    // the file is not opened at all, for each open of it for deletion turns away another
+    // program that opens it sharing only its reading.
     const FileLock lock(path, WaitDeadline(WaitDeadline::Clock::duration::zero()));
     if (lock.busy()) return true;
-    return heldOpenElsewhere(path) || (withCopy && heldOpenElsewhere(backupPath(path)));
+    return (withCopy && heldOpenElsewhere(backupPath(path))) || heldOpenElsewhere(path);
 }
 
 }  // namespace vexo

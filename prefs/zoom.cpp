@@ -9,9 +9,12 @@
 #include "prefs/zoom_file.h"
 #include "prefs/zoom_value.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace vexo {
 namespace {
@@ -22,12 +25,26 @@ using Clock = std::chrono::steady_clock;
 // too: the main loop tries such a step again only this seldom.
 constexpr Clock::duration kRetryAfterFailure = std::chrono::seconds(30);
 
+// A try that read the file and did not store the step met a reader that the check cannot
+// see, or a holder that came back meanwhile. The pause before the next try starts short,
+// so that a reader that leaves in a moment delays the step by a moment, and doubles while
+// the refusals go on, so that a file that keeps refusing costs at most one read every
+// half minute.
+constexpr Clock::duration kFirstPause = std::chrono::milliseconds(100);
+constexpr Clock::duration kLongestPause = std::chrono::seconds(30);
+
 enum class ZoomTry {
-    Stored,
-    // Another program keeps the lock, the file or its copy: found by the check, or by the
-    // write when the program took it meanwhile. The step waits for the next pass.
+    Settled,  // the file holds the step, or a zoom that another program stored after it
+    // Another program keeps the lock, the file or its copy, or read the file as the step
+    // was moved into place. The step waits for the next try.
     Waiting,
     Failed,  // the write failed while nobody held the file: waiting will not mend that
+};
+
+// The zoom that every product reads in the file, as a step's first read of it found it:
+// nothing when the file held none.
+struct ZoomFound {
+    std::optional<std::string> text;
 };
 
 struct ZoomState {
@@ -36,9 +53,14 @@ struct ZoomState {
     // The step whose entry is still to be written: it waits while another program keeps
     // the file busy, and is written the moment the file is free.
     std::optional<int> unsaved;
-    // When the main loop may try it again.
+    // What the step's first read found: a later try of it that finds another zoom leaves
+    // that zoom, which another program stored after the key.
+    std::optional<ZoomFound> found;
+    // When the main loop may try it again, and the pause that set that time after a try
+    // that read the file in vain (zero before the first such try).
     Clock::time_point retryAt;
-    // The file needed a copy at its last write: a waiting step asks for the copy too.
+    Clock::duration pause = Clock::duration::zero();
+    // The file needed a copy at its last read: a waiting step asks for the copy too.
     bool copyNeeded = false;
     ListenerList listeners;
 };
@@ -64,27 +86,65 @@ ZoomState& loadedZoomState() {
     return state;
 }
 
+// The step is in the file, or has nothing more to do there.
+void settleStep(ZoomState& state) {
+    state.unsaved.reset();
+    state.found.reset();
+    state.pause = Clock::duration::zero();
+}
+
+// A key takes a new step, which owes nothing to what an earlier step found or met.
+void takeStep(ZoomState& state, int percent) {
+    settleStep(state);
+    state.unsaved = percent;
+}
+
+// Whether the zoom in the text is still the one the step's first read found; the first
+// read notes it.
+bool zoomUnchangedSinceFirstRead(ZoomState& state, std::string_view text) {
+    const std::optional<std::string_view> zoom = firstNamedValue(text, "zoom");
+    std::optional<std::string> now;
+    if (zoom) now = std::string(*zoom);
+    if (!state.found) {
+        state.found = ZoomFound{std::move(now)};
+        return true;
+    }
+    return state.found->text == now;
+}
+
 // One try at writing the step. The file is looked at first, by a check that reads
 // nothing: while another program keeps it busy, a try costs neither a read of a file that
 // may be large nor a temporary copy that could not be moved into place.
-ZoomTry tryStoreZoom(ZoomState& state, int percent, const WaitDeadline& deadline) {
-    state.unsaved = percent;
+ZoomTry tryStoreZoom(ZoomState& state, const WaitDeadline& deadline) {
     const Clock::time_point now = Clock::now();
     state.retryAt = now;
     // While VEXO_ZOOM is set the user's stored preference must stay as it was.
     if (!getEnv("VEXO_ZOOM").empty()) {
-        state.unsaved.reset();
-        return ZoomTry::Stored;
+        settleStep(state);
+        return ZoomTry::Settled;
     }
     const std::filesystem::path file = zoomSettingsFile();
     if (settingsHeldElsewhere(file, state.copyNeeded)) return ZoomTry::Waiting;
-    const SettingWrite write = writeZoomEntry(file, percent, deadline);
+    bool read = false;
+    const SettingWrite write = writeZoomEntry(file, *state.unsaved, deadline, [&](std::string_view text) {
+        read = true;
+        return zoomUnchangedSinceFirstRead(state, text);
+    });
     if (write.copyNeeded) state.copyNeeded = *write.copyNeeded;
     switch (write.outcome) {
     case StoreOutcome::Stored:
-        state.unsaved.reset();
-        return ZoomTry::Stored;
+        // The file is now a document that the next step edits in place.
+        state.copyNeeded = false;
+        settleStep(state);
+        return ZoomTry::Settled;
+    case StoreOutcome::Superseded:
+        settleStep(state);
+        return ZoomTry::Settled;
     case StoreOutcome::Busy:
+        if (read) {
+            state.pause = state.pause == Clock::duration::zero() ? kFirstPause : std::min(2 * state.pause, kLongestPause);
+            state.retryAt = now + state.pause;
+        }
         return ZoomTry::Waiting;
     case StoreOutcome::Failed:
         break;
@@ -108,7 +168,10 @@ void setZoom(int percent, bool save) {
     state.percent = percent < 1 ? 0 : snapToZoomStep(percent);
     // A key never waits for another program: a step that finds the file busy waits for
     // the main loop's next pass, and the window zooms at once.
-    if (save) tryStoreZoom(state, state.percent, briefSettingsDeadline());
+    if (save) {
+        takeStep(state, state.percent);
+        tryStoreZoom(state, briefSettingsDeadline());
+    }
     if (state.percent != old) state.listeners.notify();
 }
 
@@ -141,7 +204,7 @@ void retryUnsavedZoom() {
     if (!state.unsaved || Clock::now() < state.retryAt) return;
     // Once per pass: the step goes in at the first pass that finds the file free, before
     // a key that another program takes after the file was let go.
-    tryStoreZoom(state, *state.unsaved, briefSettingsDeadline());
+    tryStoreZoom(state, briefSettingsDeadline());
 }
 
 bool saveUnsavedZoom() {
@@ -150,7 +213,7 @@ bool saveUnsavedZoom() {
     // Tried again after short pauses while another program keeps the file busy; a file
     // that refuses the step otherwise is not waited for.
     while (state.unsaved) {
-        const ZoomTry result = tryStoreZoom(state, *state.unsaved, deadline);
+        const ZoomTry result = tryStoreZoom(state, deadline);
         if (result == ZoomTry::Failed || deadline.passed()) break;
         deadline.pause();
     }
@@ -165,7 +228,7 @@ void resetZoomForTesting() {
     ZoomState& state = zoomState();
     state.loaded = false;
     state.percent = 0;
-    state.unsaved.reset();
+    settleStep(state);
     state.copyNeeded = false;
 }
 

@@ -24,12 +24,16 @@ int stepZoom(int direction, float baseScale);
 void resetZoom();  // automatic, saved
 
 // A step whose entry could not be written, because another program kept the settings file
-// busy, waits until it is written: by a later step, or by one of these two.
+// busy, waits until it is written: by a later step, or by one of these two. A later try
+// that finds another zoom in the file than the step's first read found there leaves it:
+// another program stored it after the key.
 
 // Writes a waiting step the moment the file is free. The main loop calls it at every
 // pass: while the file is busy a call only looks whether it still is, reading nothing. A
-// step that the file refused while nobody held it is tried again only every half minute
-// or so; the next key and the close try it at once.
+// try that read the file in vain, because a reader that the look cannot see was still
+// there, is followed by a pause that starts at a tenth of a second and doubles up to half
+// a minute while such tries go on; a step that the file refused for any other reason is
+// tried again only every half minute. The next key and the close try it at once.
 void retryUnsavedZoom();
 
 // Writes the waiting step, waiting about a second at most for another program to let go:

@@ -19,8 +19,9 @@ std::string readTextFile(const std::string& path) { return readFile(pathFromUtf8
 
 std::filesystem::path zoomSettingsFile() { return pathFromUtf8(zoomSettingsPath()); }
 
-SettingWrite writeZoomEntry(const std::filesystem::path& file, int percent, const WaitDeadline& deadline) {
-    return writeSetting(file, "zoom", zoomValueText(percent), deadline);
+SettingWrite writeZoomEntry(const std::filesystem::path& file, int percent, const WaitDeadline& deadline,
+                            const TextCheck& stillWanted) {
+    return writeSetting(file, "zoom", zoomValueText(percent), deadline, stillWanted);
 }
 
 bool saveZoom(int percent, const WaitDeadline& deadline) {

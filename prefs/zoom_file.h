@@ -23,8 +23,9 @@ std::filesystem::path zoomSettingsFile();
 
 // Writes the entry ("auto" for 0) into the zoom's settings file with writeSetting: under
 // the file's lock, keeping every byte of other products, and not at all while another
-// program keeps the file busy past the deadline.
-SettingWrite writeZoomEntry(const std::filesystem::path& file, int percent, const WaitDeadline& deadline);
+// program keeps the file busy past the deadline, nor when `stillWanted` turns the text down.
+SettingWrite writeZoomEntry(const std::filesystem::path& file, int percent, const WaitDeadline& deadline,
+                            const TextCheck& stillWanted = nullptr);
 
 // writeZoomEntry into zoomSettingsFile(); true when the file holds the entry afterwards.
 bool saveZoom(int percent, const WaitDeadline& deadline = usualSettingsDeadline());

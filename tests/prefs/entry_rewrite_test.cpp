@@ -109,6 +109,37 @@ TEST(SettingsRewrite, CopyThatHoldsTheseBytesIsNotWrittenAgain) {
     EXPECT_EQ(files.readCount(vexo::backupPath(file)), copyReads);
 }
 
+// A writer that tries again first asks whether the file still holds what it found: a text
+// it turns down is left as it is, copy and all; a missing file shows as an empty text, and
+// an unreadable one is not shown at all.
+TEST(SettingsRewrite, TextTurnedDownIsLeftAsItIs) {
+    const std::filesystem::path file = "plugins.settings";
+    MemoryFiles files;
+    files.put(file, "another product's settings");
+    std::string seen;
+    const vexo::Rewrite declined = vexo::rewriteEntry(files.calls(), file, "zoom", "150", [&](std::string_view text) {
+        seen = text;
+        return false;
+    });
+    EXPECT_FALSE(declined);
+    EXPECT_TRUE(declined.superseded);
+    EXPECT_EQ(seen, "another product's settings");
+    EXPECT_EQ(files.replaceCount(), 0);
+
+    int asked = 0;
+    const auto stillEmpty = [&](std::string_view text) {
+        ++asked;
+        return text.empty();
+    };
+    MemoryFiles missing;
+    EXPECT_TRUE(vexo::rewriteEntry(missing.calls(), file, "zoom", "150", stillEmpty));
+    EXPECT_EQ(asked, 1);
+    files.makeUnreadable(file);
+    const vexo::Rewrite unread = vexo::rewriteEntry(files.calls(), file, "zoom", "150", stillEmpty);
+    EXPECT_FALSE(unread.stored || unread.superseded);
+    EXPECT_EQ(asked, 1);
+}
+
 TEST(SettingsRewrite, ValueAlreadyThereWritesNothing) {
     const std::filesystem::path file = "plugins.settings";
     MemoryFiles files;

@@ -1,7 +1,7 @@
 // A second process for the preference tests: it holds the settings lock until it is
 // killed, rewrites the file many times beside another writer, zooms as another copy of
-// the program once a file appears, counts up an entry of its own as another product
-// would, or reports the display scale of its Wine prefix.
+// the program a moment after a file appears, counts up an entry of its own as another
+// product would, or reports the display scale of its Wine prefix.
 #include "prefs/display_scale.h"
 #include "prefs/file_lock.h"
 #include "prefs/file_read.h"
@@ -108,9 +108,15 @@ int main() {
     if (args.size() == 2 && args[0] == "set-zoom") {
         return rewriteManyTimes(std::stoi(args[1]), "zoom", {"150", "125"}, storeZoom);
     }
-    if (args.size() == 3 && args[0] == "set-zoom-on") {
+    // With a fourth argument, that file is created once the child waits for GO, which
+    // Wine may take a second or more to reach.
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "set-zoom-on") {
         const std::filesystem::path go = vexo::pathFromUtf8(args[1]);
+        vexo::zoomPercent();  // read at start, as the program does
+        if (args.size() == 4 && !vexo::replaceFileContents(vexo::pathFromUtf8(args[3]), "ready")) return 2;
         while (!std::filesystem::exists(go)) Sleep(1);
+        // A key a moment after the release: a step that waited for it must be in by then.
+        Sleep(50);
         storeZoom(args[2]);
         return 0;
     }
@@ -118,7 +124,7 @@ int main() {
         std::printf("%.2f\n", static_cast<double>(vexo::systemDpiScale()));
         return 0;
     }
-    std::fprintf(stderr, "prefs_child: hold-lock PATH [HELD] | set-language N | set-zoom N | set-zoom-on GO PERCENT | "
+    std::fprintf(stderr, "prefs_child: hold-lock PATH [HELD] | set-language N | set-zoom N | set-zoom-on GO PERCENT [READY] | "
                          "count-up PATH | print-dpi-scale\n");
     return 64;
 }

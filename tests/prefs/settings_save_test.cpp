@@ -278,53 +278,84 @@ TEST_F(SettingsSaveTest, LockIsTakenOnTheFileBesideTheSettings) {
 
 namespace {
 
-// Another product reading the file with the runtime's default sharing (no delete
-// sharing) blocks a replace for as long as it reads; the save waits it out.
+// Another product reading the file blocks a replace for as long as it reads: with the
+// runtime's default sharing (no delete sharing), and under Wine also when it shares the
+// deletion, as scanners and the maker's products read it. The save waits it out.
 TEST_F(SettingsSaveTest, ReplaceWaitsForABriefReader) {
-    writeBytes(settingsFile(), settingsDocument({{"other", "1"}}));
-    HANDLE reader = CreateFileW(settingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    std::thread closeSoon([reader] {
-        Sleep(200);
-        CloseHandle(reader);
-    });
-    EXPECT_TRUE(vexo::storeSetting(settingsFile(), "language", "de"));
-    closeSoon.join();
-    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"language", "de"}}));
+    const DWORD sharings[] = {FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
+    for (const DWORD sharing : sharings) {
+        SCOPED_TRACE(sharing);
+        vexo::resetSettingsWaitForTesting();
+        writeBytes(settingsFile(), settingsDocument({{"other", "1"}}));
+        HANDLE reader = CreateFileW(settingsFile().c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        std::thread closeSoon([reader] {
+            Sleep(200);
+            CloseHandle(reader);
+        });
+        EXPECT_TRUE(vexo::storeSetting(settingsFile(), "language", "de"));
+        closeSoon.join();
+        EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"language", "de"}}));
+    }
 }
 
 class RefusedMoveTest : public SettingsTest {
 protected:
+    RefusedMoveTest() { moves_ = 0; }
     ~RefusedMoveTest() override { vexo::fileCalls() = vexo::FileCalls(); }
+
+    // Counts the moves, each refused as Wine refuses one while a reader has the file open.
+    static void refuseMoves() {
+        vexo::fileCalls().moveFileEx = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
+            ++moves_;
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        };
+    }
+
+    static void countMoves() {
+        vexo::fileCalls().moveFileEx = [](LPCWSTR from, LPCWSTR to, DWORD flags) -> BOOL {
+            ++moves_;
+            return ::MoveFileExW(from, to, flags);
+        };
+    }
+
+    static inline int moves_ = 0;
 };
 
-// Wine refuses to replace a file that another handle has open, and says access denied, as
-// it does for rights: a refusal is waited for while another program is seen holding the
-// file, and is a failure at once while none is, for waiting would not mend it.
-TEST_F(RefusedMoveTest, IsWaitedForOnlyWhileAHolderIsSeen) {
+// Wine refuses to replace a file that another handle has open, even one that shares its
+// deletion, and says access denied, as it does for rights. While both files can be opened
+// for deletion the refusal is a reader that will leave, and is waited for until the
+// deadline; a file that cannot be opened for deletion (here a folder in its place) is a
+// failure at once.
+TEST_F(RefusedMoveTest, IsWaitedForUnlessTheFileCannotBeDeleted) {
     writeBytes(settingsFile(), "old");
-    static int moves = 0;
-    vexo::fileCalls().moveFileEx = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
-        ++moves;
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    };
-    EXPECT_EQ(vexo::replaceFile(settingsFile(), "new", vexo::WaitDeadline(std::chrono::seconds(30))),
-              vexo::ReplaceOutcome::Failed);
-    EXPECT_LE(moves, 5) << "the refusal was waited for with nobody holding the file";
-    vexo::fileCalls() = vexo::FileCalls();
+    refuseMoves();
+    EXPECT_EQ(vexo::replaceFile(settingsFile(), "new", vexo::WaitDeadline(std::chrono::milliseconds(200))),
+              vexo::ReplaceOutcome::Busy);
+    EXPECT_GT(moves_, 5) << "the refusal was not waited for";
+    EXPECT_EQ(readBytes(settingsFile()), "old");
+    EXPECT_FALSE(std::filesystem::exists(settingsFile().wstring() + L".tmp"));
 
-    HANDLE reader = CreateFileW(settingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+    const std::filesystem::path folder = dir_.path() / "folder";
+    std::filesystem::create_directory(folder);
+    countMoves();
+    moves_ = 0;
+    EXPECT_EQ(vexo::replaceFile(folder, "new", vexo::WaitDeadline(std::chrono::seconds(30))),
+              vexo::ReplaceOutcome::Failed);
+    EXPECT_LE(moves_, 1) << "a folder in the file's place was waited for";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder.wstring() + L".tmp"));
+
+    HANDLE holder = CreateFileW(settingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                                 nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     EXPECT_EQ(vexo::replaceFile(settingsFile(), "new", vexo::WaitDeadline(std::chrono::milliseconds(50))),
               vexo::ReplaceOutcome::Busy);
     EXPECT_TRUE(vexo::heldOpenElsewhere(settingsFile()));
-    CloseHandle(reader);
+    CloseHandle(holder);
     EXPECT_FALSE(vexo::heldOpenElsewhere(settingsFile()));
     EXPECT_EQ(readBytes(settingsFile()), "old");
-    EXPECT_FALSE(std::filesystem::exists(settingsFile().wstring() + L".tmp"));
 }
 
 }  // namespace

@@ -174,6 +174,15 @@ TEST_F(ZoomTest, SaveCreatesTheFolderAndKeepsOtherBytes) {
                                    "</PROPERTIES>\n");
 }
 
+// Waits until the file appears, or about half a minute.
+bool waitForFile(const std::filesystem::path& file) {
+    for (int waited = 0; waited < 30000; waited += 10) {
+        if (std::filesystem::exists(file)) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 // A holder of the settings lock that tells when it holds it: beside other writers, the
 // lock being taken says nothing of who took it.
 std::unique_ptr<ChildProcess> holdLock(const std::filesystem::path& settings) {
@@ -181,10 +190,7 @@ std::unique_ptr<ChildProcess> holdLock(const std::filesystem::path& settings) {
     std::filesystem::remove(held);
     auto holder = std::make_unique<ChildProcess>(
         std::vector<std::string>{"hold-lock", utf8(settings.wstring()), utf8(held.wstring())});
-    for (int waited = 0; holder->started() && waited < 30000; waited += 10) {
-        if (std::filesystem::exists(held)) return holder;
-        Sleep(10);
-    }
+    if (holder->started() && waitForFile(held)) return holder;
     return nullptr;
 }
 
@@ -346,6 +352,31 @@ TEST_P(ZoomLaterTest, StepTakenWhileBusyIsStoredWithoutAnotherKey) {
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomLaterTest, ::testing::ValuesIn(kLaterStores),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A handle that another program keeps on a file until it lets go.
+class OpenHandle {
+public:
+    OpenHandle(const std::filesystem::path& file, DWORD share)
+        : handle_(CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    OpenHandle(const OpenHandle&) = delete;
+    OpenHandle& operator=(const OpenHandle&) = delete;
+    ~OpenHandle() { close(); }
+
+    bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+    void close() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// A reader as scanners, backup tools and the maker's products open the file: it shares
+// reading, writing and deletion, so the check cannot see it, and the system still refuses
+// to replace the file while it reads.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // Another program that keeps the settings file busy until it lets go: it holds the lock,
 // or has the file open without sharing its deletion.
 class BusyHolder {
@@ -354,25 +385,21 @@ public:
         if (lock) {
             process_ = holdLock(settings);
         } else {
-            file_ = CreateFileW(settings.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            file_ = std::make_unique<OpenHandle>(settings, FILE_SHARE_READ);
         }
     }
-    BusyHolder(const BusyHolder&) = delete;
-    BusyHolder& operator=(const BusyHolder&) = delete;
-    ~BusyHolder() { release(); }
 
-    bool holding() const { return process_ || file_ != INVALID_HANDLE_VALUE; }
+    bool holding() const { return process_ || (file_ && file_->open()); }
 
     void release() {
         if (process_) process_->kill();
         process_.reset();
-        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-        file_ = INVALID_HANDLE_VALUE;
+        file_.reset();
     }
 
 private:
     std::unique_ptr<ChildProcess> process_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::unique_ptr<OpenHandle> file_;
 };
 
 // One pass of the program's main loop, as far as the zoom is concerned.
@@ -384,15 +411,17 @@ void mainLoopPass() {
 class ZoomOrderTest : public ZoomTest, public ::testing::WithParamInterface<bool> {};
 
 // A step that waited for the file goes in the moment the file is free, as it would had
-// the key waited for the file: before a key that another copy of the program takes
-// shortly after the release, whose zoom is then the one the file keeps and the next
-// start shows.
+// the key waited for the file: before a key that another copy of the program, already
+// running, takes 50 ms after it saw the release, whose zoom is then the one the file
+// keeps and the next start shows.
 TEST_P(ZoomOrderTest, WaitingStepGoesInBeforeALaterKeyElsewhere) {
     const std::string before = settingsDocument({{"other", "1"}, {"zoom", "auto"}});
     writeBytes(settingsFile(), before);
     const std::filesystem::path go = dir_.path() / "go";
-    ChildProcess otherCopy({"set-zoom-on", utf8(go.wstring()), "150"});
+    const std::filesystem::path ready = dir_.path() / "ready";
+    ChildProcess otherCopy({"set-zoom-on", utf8(go.wstring()), "150", utf8(ready.wstring())});
     ASSERT_TRUE(otherCopy.started());
+    ASSERT_TRUE(waitForFile(ready)) << "the other copy did not start";
     BusyHolder holder(settingsFile(), GetParam());
     ASSERT_TRUE(holder.holding());
 
@@ -401,8 +430,6 @@ TEST_P(ZoomOrderTest, WaitingStepGoesInBeforeALaterKeyElsewhere) {
     EXPECT_EQ(readBytes(settingsFile()), before) << "written while the file was busy";
 
     holder.release();
-    const auto released = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - released < std::chrono::milliseconds(50)) mainLoopPass();
     writeBytes(go, "");
     std::optional<DWORD> otherExit;
     for (int pass = 0; pass < 2000 && !otherExit; ++pass) {
@@ -464,38 +491,14 @@ private:
     static inline decltype(&::MoveFileExW) next_ = nullptr;
 };
 
-// Ways a file that nobody holds cannot be replaced all the same.
-struct Unreplaceable {
-    const char* name;
-    void (*make)(const std::filesystem::path& settings);
-};
-
-void PrintTo(const Unreplaceable& c, std::ostream* os) { *os << c.name; }
-
-const Unreplaceable kUnreplaceable[] = {
-    {"TemporaryNameTakenByAFolder",
-     [](const std::filesystem::path& settings) { std::filesystem::create_directory(settings.wstring() + L".tmp"); }},
-    {"MoveRefusedWithNobodyHoldingTheFile",
-     [](const std::filesystem::path&) {
-         vexo::fileCalls().moveFileEx = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
-             SetLastError(ERROR_ACCESS_DENIED);
-             return FALSE;
-         };
-     }},
-};
-
-class ZoomUnreplaceableTest : public ZoomTest, public ::testing::WithParamInterface<Unreplaceable> {
-protected:
-    ~ZoomUnreplaceableTest() override { vexo::fileCalls() = vexo::FileCalls(); }
-};
-
-// Waiting does not mend a file that cannot be replaced while nobody holds it, and each try
-// reads the whole file: the main loop leaves the step to the next key and the close, and
-// the close tries it once without waiting for it.
-TEST_P(ZoomUnreplaceableTest, StepIsNotTriedAgainAndAgain) {
+// Waiting does not mend a file that cannot be replaced while nobody holds it (here a folder
+// takes the temporary file's name), and each try reads the whole file: the main loop
+// leaves the step to the next key and the close, and the close tries it once without
+// waiting for it.
+TEST_F(ZoomTest, FileThatCannotBeReplacedIsNotTriedAgainAndAgain) {
     const std::string text = settingsDocument({{"other", kLongValue}, {"zoom", "100"}});
     writeBytes(settingsFile(), text);
-    GetParam().make(settingsFile());
+    std::filesystem::create_directory(settingsFile().wstring() + L".tmp");
     const ReadCounter reads;
 
     EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
@@ -509,12 +512,141 @@ TEST_P(ZoomUnreplaceableTest, StepIsNotTriedAgainAndAgain) {
     const std::uint64_t beforeClose = reads.bytes();
     EXPECT_FALSE(vexo::saveUnsavedZoom());
     EXPECT_EQ(reads.bytes() - beforeClose, text.size()) << "the close tries the file once";
-    EXPECT_LE(moves.count(), 5) << "the close waited for the file";
+    EXPECT_EQ(moves.count(), 0) << "the close waited for the file";
     EXPECT_TRUE(sameBytes(readBytes(settingsFile()), text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Zoom, ZoomUnreplaceableTest, ::testing::ValuesIn(kUnreplaceable),
-                         [](const auto& info) { return std::string(info.param.name); });
+class ZoomReaderTest : public ZoomTest {
+protected:
+    const std::string before_ = settingsDocument({{"other", "1"}, {"zoom", "auto"}});
+
+    std::string withZoom(const char* zoom) const { return settingsDocument({{"other", "1"}, {"zoom", zoom}}); }
+
+    // A key while a reader that shares deletion has the file open: the move is refused.
+    void keyWhileRead(OpenHandle& reader) {
+        ASSERT_TRUE(reader.open());
+        EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
+        EXPECT_EQ(readBytes(settingsFile()), before_) << "replaced while a reader had the file open";
+    }
+};
+
+// Main-loop passes for the given time.
+void passesFor(std::chrono::milliseconds time) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < time) mainLoopPass();
+}
+
+class ZoomReaderOrderTest : public ZoomReaderTest, public ::testing::WithParamInterface<bool> {};
+
+// A step that met a reader is tried again; a try that finds the zoom another program
+// stored after the key leaves it there, at the main loop's retries and at the close, and
+// the next start shows it. The other program stores while the main loop goes on (its zoom
+// follows the step's), or before the loop's next pass (the step's retry finds it).
+TEST_P(ZoomReaderOrderTest, ZoomStoredElsewhereAfterTheKeyIsKept) {
+    writeBytes(settingsFile(), before_);
+    {
+        OpenHandle reader(settingsFile(), kShareAll);
+        keyWhileRead(reader);
+        passesFor(std::chrono::milliseconds(75));
+    }
+    ChildProcess otherCopy({"set-zoom", "1"});  // stores 150
+    ASSERT_TRUE(otherCopy.started());
+    std::optional<DWORD> otherExit;
+    for (int pass = 0; pass < 2000 && !otherExit; ++pass) {
+        if (GetParam()) {
+            mainLoopPass();
+        } else {
+            Sleep(15);
+        }
+        otherExit = otherCopy.wait(0);
+    }
+    EXPECT_EQ(otherExit, std::optional<DWORD>(0));
+    passesFor(std::chrono::seconds(1));
+    EXPECT_EQ(readBytes(settingsFile()), withZoom("150")) << "the main loop wrote an older step over it";
+    EXPECT_TRUE(vexo::saveUnsavedZoom()) << "the window's close found a step still waiting";
+    EXPECT_EQ(readBytes(settingsFile()), withZoom("150")) << "the close wrote an older step over it";
+    EXPECT_EQ(vexo::zoomPercent(), 125) << "the window keeps showing its own zoom";
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomReaderOrderTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WhileTheLoopRuns" : "BeforeTheNextPass");
+});
+
+// A reader that leaves delays the step by a moment, not by the half minute given to a file
+// that cannot be written.
+TEST_F(ZoomReaderTest, StepGoesInSoonAfterTheReaderLeaves) {
+    writeBytes(settingsFile(), before_);
+    {
+        OpenHandle reader(settingsFile(), kShareAll);
+        keyWhileRead(reader);
+        passesFor(std::chrono::milliseconds(300));
+        EXPECT_EQ(readBytes(settingsFile()), before_);
+    }
+    const auto left = std::chrono::steady_clock::now();
+    while (readBytes(settingsFile()) != withZoom("125") && std::chrono::steady_clock::now() - left < std::chrono::seconds(2))
+        mainLoopPass();
+    EXPECT_EQ(readBytes(settingsFile()), withZoom("125")) << "the step was not tried again soon after the reader left";
+    EXPECT_TRUE(vexo::saveUnsavedZoom()) << "nothing is left to store";
+}
+
+// The window closes while the reader has the file open: the close waits for it as for a
+// holder it can see.
+TEST_F(ZoomReaderTest, CloseWaitsForAReaderThatLeaves) {
+    writeBytes(settingsFile(), before_);
+    OpenHandle reader(settingsFile(), kShareAll);
+    keyWhileRead(reader);
+    auto leaving = std::async(std::launch::async, [&reader] {
+        Sleep(300);
+        reader.close();
+    });
+    EXPECT_TRUE(vexo::saveUnsavedZoom());
+    leaving.get();
+    EXPECT_EQ(readBytes(settingsFile()), withZoom("125"));
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), 125) << "the next start lost the window's zoom";
+}
+
+// A reader that never leaves: the pause between tries grows, so a large file is read
+// about once per half minute in the long run, and the close waits its second for it.
+TEST_F(ZoomReaderTest, ReaderThatNeverLeavesCostsLittle) {
+    const std::string text = settingsDocument({{"other", kLongValue}, {"zoom", "100"}});
+    writeBytes(settingsFile(), text);
+    OpenHandle reader(settingsFile(), kShareAll);
+    ASSERT_TRUE(reader.open());
+    const ReadCounter reads;
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
+    const std::uint64_t afterKey = reads.bytes();
+    EXPECT_GE(afterKey, text.size()) << "the key did not try the file";
+    passesFor(std::chrono::seconds(60));
+    EXPECT_LE(reads.bytes() - afterKey, 12 * text.size()) << "the main loop read the file again and again";
+    EXPECT_GE(reads.bytes() - afterKey, 5 * text.size()) << "the main loop gave up on a reader";
+
+    const std::uint64_t beforeClose = reads.bytes();
+    EXPECT_FALSE(vexo::saveUnsavedZoom());
+    EXPECT_EQ(reads.bytes() - beforeClose, text.size()) << "the close reads the file once and waits for the reader";
+    EXPECT_TRUE(sameBytes(readBytes(settingsFile()), text));
+    EXPECT_EQ(vexo::zoomPercent(), 125);
+}
+
+// A file that needed a copy needs none once the step is written: the next step does not
+// wait for the copy, which another program may keep open as long as it likes.
+TEST_F(ZoomTest, StepAfterACopyDoesNotWaitForTheCopy) {
+    const std::string cutOff = withoutClosingTag(settingsDocument({{"other", "1"}}));
+    writeBytes(settingsFile(), cutOff);
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
+    const std::filesystem::path copy = settingsFile().parent_path() / "plugins.settings.bak";
+    EXPECT_EQ(readBytes(copy), cutOff);
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "125"}}));
+
+    OpenHandle copyReader(copy, FILE_SHARE_READ);
+    ASSERT_TRUE(copyReader.open());
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 150);
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "150"}}))
+        << "the step waited for a copy it does not need";
+    EXPECT_TRUE(vexo::saveUnsavedZoom());
+}
 
 // Another product writes an entry of its own under the lock all the time, and a third one
 // now and then holds the lock for longer: one key is pressed while it holds it and one

@@ -648,6 +648,38 @@ TEST_F(ZoomTest, StepAfterACopyDoesNotWaitForTheCopy) {
     EXPECT_TRUE(vexo::saveUnsavedZoom());
 }
 
+// While a step waits for a held copy, the check does not open the settings file itself:
+// each open of it for deletion would turn away another program that opens the file
+// sharing only its reading.
+TEST_F(ZoomTest, StepWaitingForTheCopyLeavesTheFileAlone) {
+    writeBytes(settingsFile(), "another product's settings");
+    const std::filesystem::path copy = settingsFile().parent_path() / "plugins.settings.bak";
+    writeBytes(copy, "an older copy");
+    {
+        OpenHandle copyHolder(copy, FILE_SHARE_READ);
+        ASSERT_TRUE(copyHolder.open());
+        EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
+        std::atomic<bool> looping{true};
+        auto loop = std::async(std::launch::async, [&looping] {
+            passesFor(std::chrono::seconds(2));
+            looping = false;
+        });
+        int opens = 0;
+        int refused = 0;
+        while (looping) {
+            OpenHandle reader(settingsFile(), FILE_SHARE_READ);
+            ++opens;
+            if (!reader.open()) ++refused;
+        }
+        loop.get();
+        EXPECT_EQ(refused, 0) << "of " << opens << " opens of the file sharing only its reading";
+        EXPECT_EQ(readBytes(settingsFile()), "another product's settings");
+    }
+    EXPECT_TRUE(vexo::saveUnsavedZoom());
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"zoom", "125"}}));
+    EXPECT_EQ(readBytes(copy), "another product's settings");
+}
+
 // Another product writes an entry of its own under the lock all the time, and a third one
 // now and then holds the lock for longer: one key is pressed while it holds it and one
 // after. When the window closes, the file holds the zoom the window shows and every one

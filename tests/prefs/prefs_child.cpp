@@ -1,7 +1,8 @@
 // A second process for the preference tests: it holds the settings lock until it is
 // killed, rewrites the file many times beside another writer, zooms as another copy of
-// the program a moment after a file appears, counts up an entry of its own as another
-// product would, or reports the display scale of its Wine prefix.
+// the program a moment after a file appears, reads the file as scanners do, counts up an
+// entry of its own as another product would, or reports the display scale of its Wine
+// prefix.
 #include "prefs/display_scale.h"
 #include "prefs/file_lock.h"
 #include "prefs/file_read.h"
@@ -100,6 +101,18 @@ int main() {
         if (args.size() == 3 && !vexo::replaceFileContents(vexo::pathFromUtf8(args[2]), "held")) return 2;
         Sleep(INFINITE);
     }
+    // A reader as scanners and the maker's products open the file, sharing its reading,
+    // writing and deletion: HELD is created once it has the file open, and it lets go once
+    // LEAVE appears.
+    if (args.size() == 4 && args[0] == "read-shared") {
+        HANDLE file = CreateFileW(vexo::pathFromUtf8(args[1]).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE || !vexo::replaceFileContents(vexo::pathFromUtf8(args[2]), "held")) return 2;
+        while (!std::filesystem::exists(vexo::pathFromUtf8(args[3]))) Sleep(1);
+        CloseHandle(file);
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "count-up") return countUp(vexo::pathFromUtf8(args[1]));
     if (args.size() == 2 && args[0] == "set-language") {
         return rewriteManyTimes(std::stoi(args[1]), "language", {"de", "fr"},
@@ -125,6 +138,6 @@ int main() {
         return 0;
     }
     std::fprintf(stderr, "prefs_child: hold-lock PATH [HELD] | set-language N | set-zoom N | set-zoom-on GO PERCENT [READY] | "
-                         "count-up PATH | print-dpi-scale\n");
+                         "read-shared PATH HELD LEAVE | count-up PATH | print-dpi-scale\n");
     return 64;
 }

@@ -400,6 +400,50 @@ def scenario_zoom_busy_close(setup):
         check_zoom_entry(settings, "150")
 
 
+def scenario_zoom_reader(setup):
+    """A zoom step refused while another program reads the settings file, sharing its
+    deletion as scanners and the maker's products do, goes in soon after the reader
+    leaves, without another key and while the window is open; a zoom that another copy of
+    the program stores after that is the one the file keeps when the window closes."""
+    with Run(setup, "zoom_reader", INPUTS) as run:
+        folder = run.dir / "settings"
+        settings = folder / "plugins.settings"
+        before = settings_document([("other.product", "1"), ("zoom", "auto")])
+        settings.write_bytes(before)
+        # Started first: Wine needs a second or more to start a process.
+        other = start_prefs_child(setup, run, "set-zoom-on", windows_path(folder / "go"), "150")
+        reader = start_prefs_child(setup, run, "read-shared", windows_path(settings), windows_path(folder / "held"),
+                                   windows_path(folder / "leave"))
+        try:
+            wait_for((folder / "held").exists, "the settings file opened by a reader", timeout=60)
+            run.start()
+            width = run.geometry()[2]
+            run.click(*NAME_FIELD)
+            # 100, then 125 %: the window grows by a quarter of its width.
+            for keys in ("ctrl+minus", "ctrl+equal"):
+                run.key(keys)
+            wait_for(lambda: abs(run.geometry()[2] - width - LOGICAL_W // 4) <= 2,
+                     f"the window zoomed to 125 % (it is {run.geometry()[2]} wide, was {width})")
+            check(settings.read_bytes() == before, "the settings file was replaced while a reader had it open")
+            run.scale = 1.25
+            run.origin = run.client_origin()
+            (folder / "leave").write_bytes(b"")
+            code = reader.wait(timeout=60)
+            check(code == 0, f"the reader ended with {code}")
+            # The pause between tries grows while the reader stays, up to half a minute; it
+            # stayed a few seconds at most.
+            wait_for(lambda: settings.read_bytes() == settings_document([("other.product", "1"), ("zoom", "125")]),
+                     "the step in the settings file after the reader left", timeout=10)
+            (folder / "go").write_bytes(b"")
+            code = other.wait(timeout=60)
+            check(code == 0, f"the other copy of the program ended with {code}")
+        finally:
+            end_process(reader)
+            end_process(other)
+        finish(run)
+        check_zoom_entry(settings, "150")
+
+
 # DLLs that every Windows installation has; a runtime of the compiler would be another.
 SYSTEM_DLLS = {
     "advapi32.dll", "comctl32.dll", "comdlg32.dll", "dwmapi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
@@ -448,6 +492,7 @@ SCENARIOS = {
     "german": scenario_german,
     "zoom_busy": scenario_zoom_busy,
     "zoom_busy_close": scenario_zoom_busy_close,
+    "zoom_reader": scenario_zoom_reader,
 }
 
 

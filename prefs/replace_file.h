@@ -18,9 +18,9 @@ enum class ReplaceOutcome {
 };
 
 // Writes the bytes to "<path>.tmp", flushes and closes it, and moves it over the path
-// only when all of that succeeded; a move refused while another program has the file open
-// is tried again until the deadline. On any failure the temporary file is removed and the file at the
-// path is left as it was.
+// only when all of that succeeded; a move refused while another program has the file
+// open is tried again until the deadline. On any failure the temporary file is removed
+// and the file at the path is left as it was.
 ReplaceOutcome replaceFile(const std::filesystem::path& path, const std::string& bytes, const WaitDeadline& deadline);
 
 // Whether another program has the file open without sharing its deletion, so that a

@@ -142,7 +142,8 @@ ZoomTry tryStoreZoom(ZoomState& state, const WaitDeadline& deadline) {
         return ZoomTry::Settled;
     case StoreOutcome::Busy:
         if (read) {
-            state.pause = state.pause == Clock::duration::zero() ? kFirstPause : std::min(2 * state.pause, kLongestPause);
+            state.pause = state.pause == Clock::duration::zero() ? kFirstPause
+                                                                 : std::min(2 * state.pause, kLongestPause);
             state.retryAt = now + state.pause;
         }
         return ZoomTry::Waiting;

@@ -23,7 +23,8 @@ std::filesystem::path zoomSettingsFile();
 
 // Writes the entry ("auto" for 0) into the zoom's settings file with writeSetting: under
 // the file's lock, keeping every byte of other products, and not at all while another
-// program keeps the file busy past the deadline, nor when `stillWanted` turns the text down.
+// program keeps the file busy past the deadline, nor when `stillWanted` turns the text
+// down.
 SettingWrite writeZoomEntry(const std::filesystem::path& file, int percent, const WaitDeadline& deadline,
                             const TextCheck& stillWanted = nullptr);
 

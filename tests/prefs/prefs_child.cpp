@@ -137,7 +137,8 @@ int main() {
         std::printf("%.2f\n", static_cast<double>(vexo::systemDpiScale()));
         return 0;
     }
-    std::fprintf(stderr, "prefs_child: hold-lock PATH [HELD] | set-language N | set-zoom N | set-zoom-on GO PERCENT [READY] | "
-                         "read-shared PATH HELD LEAVE | count-up PATH | print-dpi-scale\n");
+    std::fprintf(stderr, "prefs_child: hold-lock PATH [HELD] | set-language N | set-zoom N | "
+                         "set-zoom-on GO PERCENT [READY] | read-shared PATH HELD LEAVE | count-up PATH | "
+                         "print-dpi-scale\n");
     return 64;
 }

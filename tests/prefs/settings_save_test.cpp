@@ -282,7 +282,8 @@ namespace {
 // runtime's default sharing (no delete sharing), and under Wine also when it shares the
 // deletion, as scanners and the maker's products read it. The save waits it out.
 TEST_F(SettingsSaveTest, ReplaceWaitsForABriefReader) {
-    const DWORD sharings[] = {FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
+    const DWORD sharings[] = {FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
     for (const DWORD sharing : sharings) {
         SCOPED_TRACE(sharing);
         vexo::resetSettingsWaitForTesting();

@@ -585,7 +585,8 @@ TEST_F(ZoomReaderTest, StepGoesInSoonAfterTheReaderLeaves) {
         EXPECT_EQ(readBytes(settingsFile()), before_);
     }
     const auto left = std::chrono::steady_clock::now();
-    while (readBytes(settingsFile()) != withZoom("125") && std::chrono::steady_clock::now() - left < std::chrono::seconds(2))
+    while (readBytes(settingsFile()) != withZoom("125") &&
+           std::chrono::steady_clock::now() - left < std::chrono::seconds(2))
         mainLoopPass();
     EXPECT_EQ(readBytes(settingsFile()), withZoom("125")) << "the step was not tried again soon after the reader left";
     EXPECT_TRUE(vexo::saveUnsavedZoom()) << "nothing is left to store";

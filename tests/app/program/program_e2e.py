@@ -316,6 +316,22 @@ def end_process(process):
     process.wait()
 
 
+def start_zoomed(run, percent):
+    """Starts the program and zooms it with keys from 100 % to the percent (a step of 125,
+    150, 175 or 200): the window grows by as many quarters of its width."""
+    run.start()
+    width = run.geometry()[2]
+    # The keys go to the window with the focus; the zoom keys never reach the field.
+    run.click(*NAME_FIELD)
+    for keys in ("ctrl+minus", *["ctrl+equal"] * ((percent - 100) // 25)):
+        run.key(keys)
+    grown = LOGICAL_W * (percent - 100) // 100
+    wait_for(lambda: abs(run.geometry()[2] - width - grown) <= 2,
+             f"the window zoomed to {percent} % (it is {run.geometry()[2]} wide, was {width})")
+    run.scale = percent / 100
+    run.origin = run.client_origin()
+
+
 @contextlib.contextmanager
 def zoomed_while_held(setup, run):
     """Starts the program while another program holds the settings lock and zooms it to
@@ -328,18 +344,8 @@ def zoomed_while_held(setup, run):
     holder = start_prefs_child(setup, run, "hold-lock", windows_path(settings), windows_path(held))
     try:
         wait_for(held.exists, "the settings lock held by another program", timeout=60)
-        run.start()
-        width = run.geometry()[2]
-        # The keys go to the window with the focus; the zoom keys never reach the field.
-        run.click(*NAME_FIELD)
-        # 100, 125, then 150 %: the window grows by half its width.
-        for keys in ("ctrl+minus", "ctrl+equal", "ctrl+equal"):
-            run.key(keys)
-        wait_for(lambda: abs(run.geometry()[2] - width - LOGICAL_W // 2) <= 2,
-                 f"the window zoomed to 150 % (it is {run.geometry()[2]} wide, was {width})")
+        start_zoomed(run, 150)
         check(settings.read_bytes() == before, "the settings file was written while the lock was held")
-        run.scale = 1.5
-        run.origin = run.client_origin()
         # Wine frees the lock of a killed process once the process has gone.
         yield settings, lambda: end_process(holder)
     finally:
@@ -416,17 +422,8 @@ def scenario_zoom_reader(setup):
                                    windows_path(folder / "leave"))
         try:
             wait_for((folder / "held").exists, "the settings file opened by a reader", timeout=60)
-            run.start()
-            width = run.geometry()[2]
-            run.click(*NAME_FIELD)
-            # 100, then 125 %: the window grows by a quarter of its width.
-            for keys in ("ctrl+minus", "ctrl+equal"):
-                run.key(keys)
-            wait_for(lambda: abs(run.geometry()[2] - width - LOGICAL_W // 4) <= 2,
-                     f"the window zoomed to 125 % (it is {run.geometry()[2]} wide, was {width})")
+            start_zoomed(run, 125)
             check(settings.read_bytes() == before, "the settings file was replaced while a reader had it open")
-            run.scale = 1.25
-            run.origin = run.client_origin()
             (folder / "leave").write_bytes(b"")
             code = reader.wait(timeout=60)
             check(code == 0, f"the reader ended with {code}")

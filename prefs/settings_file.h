@@ -77,7 +77,7 @@ enum class StoreOutcome {
 struct SettingWrite {
     StoreOutcome outcome = StoreOutcome::Failed;
     // Whether the file, as it was read, could only be replaced after a copy of it;
-    // nothing when it was not read.
+    // nothing when it was not read, or was Superseded.
     std::optional<bool> copyNeeded;
 };
 

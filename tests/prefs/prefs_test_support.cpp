@@ -1,6 +1,8 @@
 // Implementation of the preference test helpers.
 #include "prefs_test_support.h"
 
+#include "prefs/file_calls.h"
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -144,6 +146,25 @@ std::optional<DWORD> ChildProcess::wait(DWORD milliseconds) {
     GetExitCodeProcess(process_, &code);
     return code;
 }
+
+OpenHandle::OpenHandle(const std::filesystem::path& file, DWORD share)
+    : handle_(CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+void OpenHandle::close() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
+MoveCounter::MoveCounter() {
+    count_ = 0;
+    next_ = vexo::fileCalls().moveFileEx;
+    vexo::fileCalls().moveFileEx = [](LPCWSTR from, LPCWSTR to, DWORD flags) -> BOOL {
+        ++count_;
+        return next_(from, to, flags);
+    };
+}
+
+MoveCounter::~MoveCounter() { vexo::fileCalls().moveFileEx = next_; }
 
 bool waitUntilLockIsHeld(const std::filesystem::path& settingsFile, DWORD milliseconds) {
     const std::wstring lockFile = settingsFile.wstring() + L".lock";

@@ -96,6 +96,38 @@ private:
     HANDLE process_ = nullptr;
 };
 
+// A handle on a file that another program keeps, reading it with the given sharing, until
+// it lets go.
+class OpenHandle {
+public:
+    OpenHandle(const std::filesystem::path& file, DWORD share);
+    OpenHandle(const OpenHandle&) = delete;
+    OpenHandle& operator=(const OpenHandle&) = delete;
+    ~OpenHandle() { close(); }
+
+    bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void close();
+
+private:
+    HANDLE handle_;
+};
+
+// Counts the replacing moves tried while it lives, handing each to the call in use before
+// (the system's, or one a test put there to refuse moves).
+class MoveCounter {
+public:
+    MoveCounter();
+    MoveCounter(const MoveCounter&) = delete;
+    MoveCounter& operator=(const MoveCounter&) = delete;
+    ~MoveCounter();
+
+    int count() const { return count_; }
+
+private:
+    static inline int count_ = 0;
+    static inline decltype(&::MoveFileExW) next_ = nullptr;
+};
+
 // True once some other handle holds the settings file's lock (polls until the timeout).
 bool waitUntilLockIsHeld(const std::filesystem::path& settingsFile, DWORD milliseconds);
 

@@ -288,11 +288,11 @@ TEST_F(SettingsSaveTest, ReplaceWaitsForABriefReader) {
         SCOPED_TRACE(sharing);
         vexo::resetSettingsWaitForTesting();
         writeBytes(settingsFile(), settingsDocument({{"other", "1"}}));
-        HANDLE reader = CreateFileW(settingsFile().c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-        std::thread closeSoon([reader] {
+        OpenHandle reader(settingsFile(), sharing);
+        ASSERT_TRUE(reader.open());
+        std::thread closeSoon([&reader] {
             Sleep(200);
-            CloseHandle(reader);
+            reader.close();
         });
         EXPECT_TRUE(vexo::storeSetting(settingsFile(), "language", "de"));
         closeSoon.join();
@@ -302,26 +302,7 @@ TEST_F(SettingsSaveTest, ReplaceWaitsForABriefReader) {
 
 class RefusedMoveTest : public SettingsTest {
 protected:
-    RefusedMoveTest() { moves_ = 0; }
     ~RefusedMoveTest() override { vexo::fileCalls() = vexo::FileCalls(); }
-
-    // Counts the moves, each refused as Wine refuses one while a reader has the file open.
-    static void refuseMoves() {
-        vexo::fileCalls().moveFileEx = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
-            ++moves_;
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        };
-    }
-
-    static void countMoves() {
-        vexo::fileCalls().moveFileEx = [](LPCWSTR from, LPCWSTR to, DWORD flags) -> BOOL {
-            ++moves_;
-            return ::MoveFileExW(from, to, flags);
-        };
-    }
-
-    static inline int moves_ = 0;
 };
 
 // Wine refuses to replace a file that another handle has open, even one that shares its
@@ -331,30 +312,38 @@ protected:
 // failure at once.
 TEST_F(RefusedMoveTest, IsWaitedForUnlessTheFileCannotBeDeleted) {
     writeBytes(settingsFile(), "old");
-    refuseMoves();
-    EXPECT_EQ(vexo::replaceFile(settingsFile(), "new", vexo::WaitDeadline(std::chrono::milliseconds(200))),
-              vexo::ReplaceOutcome::Busy);
-    EXPECT_GT(moves_, 5) << "the refusal was not waited for";
-    EXPECT_EQ(readBytes(settingsFile()), "old");
-    EXPECT_FALSE(std::filesystem::exists(settingsFile().wstring() + L".tmp"));
+    {
+        // Refused as Wine refuses a move while a reader has the file open.
+        vexo::fileCalls().moveFileEx = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        };
+        const MoveCounter moves;
+        EXPECT_EQ(vexo::replaceFile(settingsFile(), "new", vexo::WaitDeadline(std::chrono::milliseconds(200))),
+                  vexo::ReplaceOutcome::Busy);
+        EXPECT_GT(moves.count(), 5) << "the refusal was not waited for";
+        EXPECT_EQ(readBytes(settingsFile()), "old");
+        EXPECT_FALSE(std::filesystem::exists(settingsFile().wstring() + L".tmp"));
+    }
+    vexo::fileCalls() = vexo::FileCalls();
 
     const std::filesystem::path folder = dir_.path() / "folder";
     std::filesystem::create_directory(folder);
-    countMoves();
-    moves_ = 0;
-    EXPECT_EQ(vexo::replaceFile(folder, "new", vexo::WaitDeadline(std::chrono::seconds(30))),
-              vexo::ReplaceOutcome::Failed);
-    EXPECT_LE(moves_, 1) << "a folder in the file's place was waited for";
+    {
+        const MoveCounter moves;
+        EXPECT_EQ(vexo::replaceFile(folder, "new", vexo::WaitDeadline(std::chrono::seconds(30))),
+                  vexo::ReplaceOutcome::Failed);
+        EXPECT_LE(moves.count(), 1) << "a folder in the file's place was waited for";
+    }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_FALSE(std::filesystem::exists(folder.wstring() + L".tmp"));
 
-    HANDLE holder = CreateFileW(settingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    OpenHandle holder(settingsFile(), FILE_SHARE_READ);
+    ASSERT_TRUE(holder.open());
     EXPECT_EQ(vexo::replaceFile(settingsFile(), "new", vexo::WaitDeadline(std::chrono::milliseconds(50))),
               vexo::ReplaceOutcome::Busy);
     EXPECT_TRUE(vexo::heldOpenElsewhere(settingsFile()));
-    CloseHandle(holder);
+    holder.close();
     EXPECT_FALSE(vexo::heldOpenElsewhere(settingsFile()));
     EXPECT_EQ(readBytes(settingsFile()), "old");
 }

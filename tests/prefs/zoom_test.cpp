@@ -260,9 +260,9 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
         holder = holdLock(settingsFile());
         ASSERT_TRUE(holder);
     }
-    HANDLE open = *c.heldOpen ? CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
-                              : INVALID_HANDLE_VALUE;
-    ASSERT_TRUE(!*c.heldOpen || open != INVALID_HANDLE_VALUE);
+    std::optional<OpenHandle> open;
+    if (*c.heldOpen) open.emplace(held, FILE_SHARE_READ);
+    ASSERT_TRUE(!open || open->open());
     const auto heldBytes = *c.heldOpen ? readBytes(held) : std::nullopt;
     const auto copyBefore = readBytes(copy);
 
@@ -281,7 +281,7 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
     const bool holderAlive = holder && !holder->wait(0);
     const auto copyWhileBusy = readBytes(copy);
     if (holder) holder->kill();
-    if (open != INVALID_HANDLE_VALUE) CloseHandle(open);
+    open.reset();
     EXPECT_TRUE(returnedWhileBusy) << "the keys waited for the busy file one after the other";
     EXPECT_EQ(holderAlive, c.holdLock);
     EXPECT_EQ(keys.get(), 200);
@@ -351,26 +351,6 @@ TEST_P(ZoomLaterTest, StepTakenWhileBusyIsStoredWithoutAnotherKey) {
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomLaterTest, ::testing::ValuesIn(kLaterStores),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A handle that another program keeps on a file until it lets go.
-class OpenHandle {
-public:
-    OpenHandle(const std::filesystem::path& file, DWORD share)
-        : handle_(CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    OpenHandle(const OpenHandle&) = delete;
-    OpenHandle& operator=(const OpenHandle&) = delete;
-    ~OpenHandle() { close(); }
-
-    bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-    void close() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 // A reader as scanners, backup tools and the maker's products open the file: it shares
 // reading, writing and deletion, so the check cannot see it, and the system still refuses
@@ -467,28 +447,6 @@ public:
 
 private:
     static inline std::atomic<std::uint64_t> bytes_{0};
-};
-
-// Counts the replacing moves tried while it lives, handing each to the call in use before.
-class MoveCounter {
-public:
-    MoveCounter() {
-        count_ = 0;
-        next_ = vexo::fileCalls().moveFileEx;
-        vexo::fileCalls().moveFileEx = [](LPCWSTR from, LPCWSTR to, DWORD flags) -> BOOL {
-            ++count_;
-            return next_(from, to, flags);
-        };
-    }
-    MoveCounter(const MoveCounter&) = delete;
-    MoveCounter& operator=(const MoveCounter&) = delete;
-    ~MoveCounter() { vexo::fileCalls().moveFileEx = next_; }
-
-    int count() const { return count_; }
-
-private:
-    static inline int count_ = 0;
-    static inline decltype(&::MoveFileExW) next_ = nullptr;
 };
 
 // Waiting does not mend a file that cannot be replaced while nobody holds it (here a folder

@@ -12,7 +12,9 @@ namespace vexo {
 enum class ReplaceOutcome {
     Replaced,
     // Another program kept the file open: without sharing its deletion, or as a reader
-    // that shares it and still makes the system refuse the replace.
+    // that shares it and still makes the system refuse the replace. A refusal that waiting
+    // will not mend is Busy too when both files can still be opened for deletion, for it
+    // cannot be told from such a reader.
     Busy,
     Failed,  // anything else: the disk, rights, a bad name
 };

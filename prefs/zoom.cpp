@@ -34,17 +34,11 @@ constexpr Clock::duration kFirstPause = std::chrono::milliseconds(100);
 constexpr Clock::duration kLongestPause = std::chrono::seconds(30);
 
 enum class ZoomTry {
-    Settled,  // the file holds the step, or a zoom that another program stored after it
+    Settled,  // the file holds the step, or another program's zoom stored since its first read
     // Another program keeps the lock, the file or its copy, or read the file as the step
     // was moved into place. The step waits for the next try.
     Waiting,
     Failed,  // the write failed while nobody held the file: waiting will not mend that
-};
-
-// The zoom that every product reads in the file, as a step's first read of it found it:
-// nothing when the file held none.
-struct ZoomFound {
-    std::optional<std::string> text;
 };
 
 struct ZoomState {
@@ -53,14 +47,18 @@ struct ZoomState {
     // The step whose entry is still to be written: it waits while another program keeps
     // the file busy, and is written the moment the file is free.
     std::optional<int> unsaved;
-    // What the step's first read found: a later try of it that finds another zoom leaves
-    // that zoom, which another program stored after the key.
-    std::optional<ZoomFound> found;
+    // The zoom that every product read in the file at the step's first read of it (0 for
+    // automatic or none): a later try that reads another zoom there leaves it, for another
+    // program stored it after that read. Another spelling of the same zoom, as another
+    // product or this program's own writes of other entries may leave, is no such zoom.
+    std::optional<int> firstReadZoom;
     // When the main loop may try it again, and the pause that set that time after a try
     // that read the file in vain (zero before the first such try).
     Clock::time_point retryAt;
     Clock::duration pause = Clock::duration::zero();
-    // The file needed a copy at its last read: a waiting step asks for the copy too.
+    // The file needed a copy at its last read: a waiting step asks for the copy too. A
+    // read that did not tell (the try gave way first) clears it: the next try learns it
+    // anew, and a copy that it then cannot write makes the step wait for the copy again.
     bool copyNeeded = false;
     ListenerList listeners;
 };
@@ -89,7 +87,7 @@ ZoomState& loadedZoomState() {
 // The step is in the file, or has nothing more to do there.
 void settleStep(ZoomState& state) {
     state.unsaved.reset();
-    state.found.reset();
+    state.firstReadZoom.reset();
     state.pause = Clock::duration::zero();
 }
 
@@ -99,17 +97,12 @@ void takeStep(ZoomState& state, int percent) {
     state.unsaved = percent;
 }
 
-// Whether the zoom in the text is still the one the step's first read found; the first
+// Whether the text still reads as the zoom that the step's first read found; the first
 // read notes it.
 bool zoomUnchangedSinceFirstRead(ZoomState& state, std::string_view text) {
-    const std::optional<std::string_view> zoom = firstNamedValue(text, "zoom");
-    std::optional<std::string> now;
-    if (zoom) now = std::string(*zoom);
-    if (!state.found) {
-        state.found = ZoomFound{std::move(now)};
-        return true;
-    }
-    return state.found->text == now;
+    const int now = storedZoomPercent(text);
+    if (!state.firstReadZoom) state.firstReadZoom = now;
+    return *state.firstReadZoom == now;
 }
 
 // One try at writing the step. The file is looked at first, by a check that reads
@@ -130,7 +123,7 @@ ZoomTry tryStoreZoom(ZoomState& state, const WaitDeadline& deadline) {
         read = true;
         return zoomUnchangedSinceFirstRead(state, text);
     });
-    if (write.copyNeeded) state.copyNeeded = *write.copyNeeded;
+    if (read) state.copyNeeded = write.copyNeeded.value_or(false);
     switch (write.outcome) {
     case StoreOutcome::Stored:
         // The file is now a document that the next step edits in place.

@@ -25,8 +25,10 @@ void resetZoom();  // automatic, saved
 
 // A step whose entry could not be written, because another program kept the settings file
 // busy, waits until it is written: by a later step, or by one of these two. A later try
-// that finds another zoom in the file than the step's first read found there leaves it:
-// another program stored it after the key.
+// that reads another zoom in the file than the step's first read of it found there leaves
+// it: another program stored it after that read, which for a step whose first tries found
+// the file held and read nothing comes later than the key. The zoom is compared as every
+// product reads it, so another spelling of the same zoom ("150%" for 150) is not another.
 
 // Writes a waiting step the moment the file is free. The main loop calls it at every
 // pass: while the file is busy a call only looks whether it still is, reading nothing. A

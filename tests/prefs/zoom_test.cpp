@@ -2,6 +2,7 @@
 // entry into the shared settings file.
 #include "prefs/entry_rewrite.h"
 #include "prefs/file_calls.h"
+#include "prefs/language.h"
 #include "prefs/settings_file.h"
 #include "prefs/zoom.h"
 #include "prefs/zoom_file.h"
@@ -388,6 +389,12 @@ void mainLoopPass() {
     Sleep(15);
 }
 
+// Main-loop passes for the given time.
+void passesFor(std::chrono::milliseconds time) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < time) mainLoopPass();
+}
+
 class ZoomOrderTest : public ZoomTest, public ::testing::WithParamInterface<bool> {};
 
 // A step that waited for the file goes in the moment the file is free, as it would had
@@ -421,6 +428,23 @@ TEST_P(ZoomOrderTest, WaitingStepGoesInBeforeALaterKeyElsewhere) {
     EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "150"}}));
     vexo::resetZoomForTesting();
     EXPECT_EQ(vexo::zoomPercent(), 150) << "the next start shows another zoom than the last key's";
+}
+
+// A try that finds the file held reads nothing and sets no pause: however long the step
+// waited, it goes in at the first pass after the release.
+TEST_P(ZoomOrderTest, StepBehindAHolderGoesInAtTheFirstPassAfterTheRelease) {
+    const std::string before = settingsDocument({{"other", "1"}, {"zoom", "auto"}});
+    writeBytes(settingsFile(), before);
+    BusyHolder holder(settingsFile(), GetParam());
+    ASSERT_TRUE(holder.holding());
+    EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
+    passesFor(std::chrono::seconds(3));
+    EXPECT_EQ(readBytes(settingsFile()), before) << "written while the file was busy";
+
+    holder.release();
+    vexo::retryUnsavedZoom();
+    EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "125"}}))
+        << "the first pass after the release left the step waiting";
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomOrderTest, ::testing::Bool(), [](const auto& info) {
@@ -480,19 +504,15 @@ protected:
 
     std::string withZoom(const char* zoom) const { return settingsDocument({{"other", "1"}, {"zoom", zoom}}); }
 
-    // A key while a reader that shares deletion has the file open: the move is refused.
-    void keyWhileRead(OpenHandle& reader) {
+    // A key up to `expected` while a reader that shares deletion has the file open: the
+    // move is refused.
+    void keyWhileRead(OpenHandle& reader, int expected = 125) {
         ASSERT_TRUE(reader.open());
-        EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
-        EXPECT_EQ(readBytes(settingsFile()), before_) << "replaced while a reader had the file open";
+        const std::optional<std::string> before = readBytes(settingsFile());
+        EXPECT_EQ(vexo::stepZoom(+1, 1.0f), expected);
+        EXPECT_EQ(readBytes(settingsFile()), before) << "replaced while a reader had the file open";
     }
 };
-
-// Main-loop passes for the given time.
-void passesFor(std::chrono::milliseconds time) {
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < time) mainLoopPass();
-}
 
 class ZoomReaderOrderTest : public ZoomReaderTest, public ::testing::WithParamInterface<bool> {};
 
@@ -550,6 +570,77 @@ TEST_F(ZoomReaderTest, StepGoesInSoonAfterTheReaderLeaves) {
     EXPECT_TRUE(vexo::saveUnsavedZoom()) << "nothing is left to store";
 }
 
+// A new key starts the pauses again at the shortest: a reader that stayed long enough for
+// them to grow, and leaves just after the key, delays the new step by a moment only.
+TEST_F(ZoomReaderTest, NewKeyStartsThePausesAgain) {
+    writeBytes(settingsFile(), before_);
+    {
+        OpenHandle reader(settingsFile(), kShareAll);
+        keyWhileRead(reader);
+        // Tries after 0.1, 0.2, 0.4, 0.8 and 1.6 s of pauses: the next pause is over 3 s.
+        passesFor(std::chrono::milliseconds(3500));
+        keyWhileRead(reader, 150);
+    }
+    const auto left = std::chrono::steady_clock::now();
+    while (readBytes(settingsFile()) != withZoom("150") &&
+           std::chrono::steady_clock::now() - left < std::chrono::seconds(2))
+        mainLoopPass();
+    EXPECT_EQ(readBytes(settingsFile()), withZoom("150")) << "the new step waited out the grown pause";
+}
+
+// What another program, or this program itself, writes into the file after a step met a
+// reader and before its next try: a zoom that every product reads as another makes the
+// step give way, another spelling of the step's first read's zoom does not.
+struct WriteMeanwhile {
+    const char* name;
+    std::string before;  // the file at the key
+    int step;            // the zoom the key steps up to
+    void (*write)(const std::filesystem::path& settings);
+    std::string after;  // the file once the window closed
+    int nextStart;      // the zoom the next start shows
+};
+
+void PrintTo(const WriteMeanwhile& c, std::ostream* os) { *os << c.name; }
+
+const WriteMeanwhile kWritesMeanwhile[] = {
+    {"SameZoomSpelledOtherwise", settingsDocument({{"other", "1"}, {"zoom", "150"}}), 175,
+     [](const std::filesystem::path& settings) {
+         writeBytes(settings, settingsDocument({{"other", "1"}, {"zoom", "150%"}}));
+     },
+     settingsDocument({{"other", "1"}, {"zoom", "175"}}), 175},
+    {"AnotherZoom", settingsDocument({{"other", "1"}, {"zoom", "150"}}), 175,
+     [](const std::filesystem::path& settings) {
+         writeBytes(settings, settingsDocument({{"other", "1"}, {"zoom", "200"}}));
+     },
+     settingsDocument({{"other", "1"}, {"zoom", "200"}}), 200},
+    // Another format, which the language write turns into a fresh document: it keeps the
+    // zoom the program reads, spelled as the program writes it.
+    {"OwnLanguageWriteRespellsTheZoom", "<VALUE name=\"zoom\" val=\" 125\"/>", 150,
+     [](const std::filesystem::path&) { vexo::setLanguage("de", true); },
+     settingsDocument({{"language", "de"}, {"zoom", "150"}}), 150},
+};
+
+class ZoomWriteMeanwhileTest : public ZoomReaderTest, public ::testing::WithParamInterface<WriteMeanwhile> {};
+
+TEST_P(ZoomWriteMeanwhileTest, OnlyAnotherZoomMakesTheStepGiveWay) {
+    const WriteMeanwhile& c = GetParam();
+    writeBytes(settingsFile(), c.before);
+    {
+        OpenHandle reader(settingsFile(), kShareAll);
+        keyWhileRead(reader, c.step);
+    }
+    c.write(settingsFile());
+    passesFor(std::chrono::seconds(1));
+    EXPECT_TRUE(vexo::saveUnsavedZoom()) << "the window's close found a step still waiting";
+    EXPECT_EQ(readBytes(settingsFile()), c.after);
+    EXPECT_EQ(vexo::zoomPercent(), c.step) << "the window keeps showing its own zoom";
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), c.nextStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomWriteMeanwhileTest, ::testing::ValuesIn(kWritesMeanwhile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The window closes while the reader has the file open: the close waits for it as for a
 // holder it can see.
 TEST_F(ZoomReaderTest, CloseWaitsForAReaderThatLeaves) {
@@ -605,6 +696,33 @@ TEST_F(ZoomTest, StepAfterACopyDoesNotWaitForTheCopy) {
     EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "150"}}))
         << "the step waited for a copy it does not need";
     EXPECT_TRUE(vexo::saveUnsavedZoom());
+}
+
+// A step that gave way to the zoom another program stored leaves no copy to wait for:
+// that program wrote a fresh document, which the next step edits in place however long a
+// backup tool keeps the copy of the damaged file open.
+TEST_F(ZoomReaderTest, StepAfterAStepThatGaveWayDoesNotWaitForTheCopy) {
+    const std::string cutOff = withoutClosingTag(settingsDocument({{"other", "1"}}));
+    writeBytes(settingsFile(), cutOff);
+    {
+        OpenHandle reader(settingsFile(), kShareAll);
+        keyWhileRead(reader);
+    }
+    const std::filesystem::path copy = settingsFile().parent_path() / "plugins.settings.bak";
+    EXPECT_EQ(readBytes(copy), cutOff) << "the key made no copy";
+    ChildProcess otherCopy({"set-zoom", "1"});  // stores 150
+    ASSERT_TRUE(otherCopy.started());
+    EXPECT_EQ(otherCopy.wait(30000), std::optional<DWORD>(0));
+    passesFor(std::chrono::seconds(1));
+    EXPECT_EQ(readBytes(settingsFile()), withZoom("150")) << "the step did not give way";
+
+    OpenHandle copyReader(copy, FILE_SHARE_READ);
+    ASSERT_TRUE(copyReader.open());
+    EXPECT_EQ(vexo::stepZoom(-1, 1.0f), 100);
+    EXPECT_EQ(readBytes(settingsFile()), withZoom("100")) << "the step waited for a copy the file no longer needs";
+    EXPECT_TRUE(vexo::saveUnsavedZoom());
+    vexo::resetZoomForTesting();
+    EXPECT_EQ(vexo::zoomPercent(), 100);
 }
 
 // While a step waits for a held copy, the check does not open the settings file itself:

@@ -86,7 +86,7 @@ struct SettingWrite {
 // another product makes meanwhile is not overwritten; while another program keeps the
 // lock, the file or its copy busy past the deadline, nothing is written. `stillWanted`
 // sees the text read under the lock and may turn the write down (Superseded): a writer
-// that tries again later asks whether the file still holds what its first try read there.
+// that tries again later asks whether the file still holds what its first read found there.
 SettingWrite writeSetting(const std::filesystem::path& path, const std::string& key, const std::string& value,
                           const WaitDeadline& deadline, const TextCheck& stillWanted = nullptr);
 

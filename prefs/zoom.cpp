@@ -128,8 +128,7 @@ ZoomTry tryStoreZoom(ZoomState& state, const WaitDeadline& deadline) {
     case StoreOutcome::Stored:
         // The file is now a document that the next step edits in place.
         state.copyNeeded = false;
-        settleStep(state);
-        return ZoomTry::Settled;
+        [[fallthrough]];
     case StoreOutcome::Superseded:
         settleStep(state);
         return ZoomTry::Settled;

@@ -504,6 +504,12 @@ protected:
 
     std::string withZoom(const char* zoom) const { return settingsDocument({{"other", "1"}, {"zoom", zoom}}); }
 
+    // Main-loop passes until the file holds the text, or the time is up.
+    void passesUntilTheFileHolds(const std::string& text, std::chrono::seconds limit) const {
+        const auto start = std::chrono::steady_clock::now();
+        while (readBytes(settingsFile()) != text && std::chrono::steady_clock::now() - start < limit) mainLoopPass();
+    }
+
     // A key up to `expected` while a reader that shares deletion has the file open: the
     // move is refused.
     void keyWhileRead(OpenHandle& reader, int expected = 125) {
@@ -562,10 +568,7 @@ TEST_F(ZoomReaderTest, StepGoesInSoonAfterTheReaderLeaves) {
         passesFor(std::chrono::milliseconds(300));
         EXPECT_EQ(readBytes(settingsFile()), before_);
     }
-    const auto left = std::chrono::steady_clock::now();
-    while (readBytes(settingsFile()) != withZoom("125") &&
-           std::chrono::steady_clock::now() - left < std::chrono::seconds(2))
-        mainLoopPass();
+    passesUntilTheFileHolds(withZoom("125"), std::chrono::seconds(2));
     EXPECT_EQ(readBytes(settingsFile()), withZoom("125")) << "the step was not tried again soon after the reader left";
     EXPECT_TRUE(vexo::saveUnsavedZoom()) << "nothing is left to store";
 }
@@ -581,10 +584,7 @@ TEST_F(ZoomReaderTest, NewKeyStartsThePausesAgain) {
         passesFor(std::chrono::milliseconds(3500));
         keyWhileRead(reader, 150);
     }
-    const auto left = std::chrono::steady_clock::now();
-    while (readBytes(settingsFile()) != withZoom("150") &&
-           std::chrono::steady_clock::now() - left < std::chrono::seconds(2))
-        mainLoopPass();
+    passesUntilTheFileHolds(withZoom("150"), std::chrono::seconds(2));
     EXPECT_EQ(readBytes(settingsFile()), withZoom("150")) << "the new step waited out the grown pause";
 }
 

@@ -123,12 +123,11 @@ ZoomTry tryStoreZoom(ZoomState& state, const WaitDeadline& deadline) {
         read = true;
         return zoomUnchangedSinceFirstRead(state, text);
     });
-    if (read) state.copyNeeded = write.copyNeeded.value_or(false);
+    // A stored step left a document that the next step edits in place; a try that gave way
+    // stopped before it learnt whether the file needs a copy.
+    if (read) state.copyNeeded = write.outcome != StoreOutcome::Stored && write.copyNeeded.value_or(false);
     switch (write.outcome) {
     case StoreOutcome::Stored:
-        // The file is now a document that the next step edits in place.
-        state.copyNeeded = false;
-        [[fallthrough]];
     case StoreOutcome::Superseded:
         settleStep(state);
         return ZoomTry::Settled;

@@ -24,6 +24,9 @@ namespace {
 class ZoomTest : public SettingsTest {
 protected:
     std::string zoomLine(const char* value) { return std::string("  <VALUE name=\"zoom\" val=\"") + value + "\"/>\r\n"; }
+
+    // The copy of a damaged file, by the name other products look for it under.
+    std::filesystem::path settingsCopy() const { return settingsFile().parent_path() / "plugins.settings.bak"; }
 };
 
 TEST_F(ZoomTest, EnvironmentOverride) {
@@ -254,7 +257,7 @@ TEST_P(ZoomBusyTest, KeysDoNotQueueBehindABusyFile) {
     const BusyFile& c = GetParam();
     writeBytes(settingsFile(), c.text);
     const std::filesystem::path held = settingsFile().parent_path() / c.heldOpen;
-    const std::filesystem::path copy = settingsFile().parent_path() / "plugins.settings.bak";
+    const std::filesystem::path copy = settingsCopy();
     if (*c.heldOpen && !std::filesystem::exists(held)) writeBytes(held, "an older copy");
     std::unique_ptr<ChildProcess> holder;
     if (c.holdLock) {
@@ -395,6 +398,21 @@ void passesFor(std::chrono::milliseconds time) {
     while (std::chrono::steady_clock::now() - start < time) mainLoopPass();
 }
 
+// The exit code of another copy of the program, or nothing when it has not ended within
+// about half a minute; with `passes` the main loop runs meanwhile.
+std::optional<DWORD> exitOf(ChildProcess& otherCopy, bool passes) {
+    std::optional<DWORD> exit;
+    for (int pass = 0; pass < 2000 && !exit; ++pass) {
+        if (passes) {
+            mainLoopPass();
+        } else {
+            Sleep(15);
+        }
+        exit = otherCopy.wait(0);
+    }
+    return exit;
+}
+
 class ZoomOrderTest : public ZoomTest, public ::testing::WithParamInterface<bool> {};
 
 // A step that waited for the file goes in the moment the file is free, as it would had
@@ -418,12 +436,7 @@ TEST_P(ZoomOrderTest, WaitingStepGoesInBeforeALaterKeyElsewhere) {
 
     holder.release();
     writeBytes(go, "");
-    std::optional<DWORD> otherExit;
-    for (int pass = 0; pass < 2000 && !otherExit; ++pass) {
-        mainLoopPass();
-        otherExit = otherCopy.wait(0);
-    }
-    EXPECT_EQ(otherExit, std::optional<DWORD>(0));
+    EXPECT_EQ(exitOf(otherCopy, true), std::optional<DWORD>(0));
     EXPECT_TRUE(vexo::saveUnsavedZoom()) << "the window's close found a step still waiting";
     EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "150"}}));
     vexo::resetZoomForTesting();
@@ -486,8 +499,7 @@ TEST_F(ZoomTest, FileThatCannotBeReplacedIsNotTriedAgainAndAgain) {
     EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
     const std::uint64_t afterKey = reads.bytes();
     EXPECT_GE(afterKey, text.size()) << "the key did not try the file";
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) mainLoopPass();
+    passesFor(std::chrono::seconds(20));
     EXPECT_LE(reads.bytes() - afterKey, text.size()) << "the main loop read the file again and again";
 
     const MoveCounter moves;
@@ -535,16 +547,7 @@ TEST_P(ZoomReaderOrderTest, ZoomStoredElsewhereAfterTheKeyIsKept) {
     }
     ChildProcess otherCopy({"set-zoom", "1"});  // stores 150
     ASSERT_TRUE(otherCopy.started());
-    std::optional<DWORD> otherExit;
-    for (int pass = 0; pass < 2000 && !otherExit; ++pass) {
-        if (GetParam()) {
-            mainLoopPass();
-        } else {
-            Sleep(15);
-        }
-        otherExit = otherCopy.wait(0);
-    }
-    EXPECT_EQ(otherExit, std::optional<DWORD>(0));
+    EXPECT_EQ(exitOf(otherCopy, GetParam()), std::optional<DWORD>(0));
     passesFor(std::chrono::seconds(1));
     EXPECT_EQ(readBytes(settingsFile()), withZoom("150")) << "the main loop wrote an older step over it";
     EXPECT_TRUE(vexo::saveUnsavedZoom()) << "the window's close found a step still waiting";
@@ -686,7 +689,7 @@ TEST_F(ZoomTest, StepAfterACopyDoesNotWaitForTheCopy) {
     const std::string cutOff = withoutClosingTag(settingsDocument({{"other", "1"}}));
     writeBytes(settingsFile(), cutOff);
     EXPECT_EQ(vexo::stepZoom(+1, 1.0f), 125);
-    const std::filesystem::path copy = settingsFile().parent_path() / "plugins.settings.bak";
+    const std::filesystem::path copy = settingsCopy();
     EXPECT_EQ(readBytes(copy), cutOff);
     EXPECT_EQ(readBytes(settingsFile()), settingsDocument({{"other", "1"}, {"zoom", "125"}}));
 
@@ -708,7 +711,7 @@ TEST_F(ZoomReaderTest, StepAfterAStepThatGaveWayDoesNotWaitForTheCopy) {
         OpenHandle reader(settingsFile(), kShareAll);
         keyWhileRead(reader);
     }
-    const std::filesystem::path copy = settingsFile().parent_path() / "plugins.settings.bak";
+    const std::filesystem::path copy = settingsCopy();
     EXPECT_EQ(readBytes(copy), cutOff) << "the key made no copy";
     ChildProcess otherCopy({"set-zoom", "1"});  // stores 150
     ASSERT_TRUE(otherCopy.started());
@@ -730,7 +733,7 @@ TEST_F(ZoomReaderTest, StepAfterAStepThatGaveWayDoesNotWaitForTheCopy) {
 // sharing only its reading.
 TEST_F(ZoomTest, StepWaitingForTheCopyLeavesTheFileAlone) {
     writeBytes(settingsFile(), "another product's settings");
-    const std::filesystem::path copy = settingsFile().parent_path() / "plugins.settings.bak";
+    const std::filesystem::path copy = settingsCopy();
     writeBytes(copy, "an older copy");
     {
         OpenHandle copyHolder(copy, FILE_SHARE_READ);
